@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/store/prefs_store.h"
+#include "temp_folder.h"
+
+namespace hp {
+namespace {
+
+// The writer walks a fixed sequence: write w sets key "k<w % kKeys>" to w / kKeys + 1, so after the
+// first n writes key j holds the number of writes it got, ceil((n - j) / kKeys). A store that holds
+// anything else lost a write, tore one, or reordered them.
+constexpr int kKeys = 7;
+
+std::string keyName(int key) {
+    return "k" + std::to_string(key);
+}
+
+int valueAfter(long writes, int key) {
+    return writes > key ? static_cast<int>((writes - key + kKeys - 1) / kKeys) : 0;
+}
+
+// How many writes of the sequence the store holds, or -1 when its values fit no prefix of the sequence.
+long writesHeld(const PrefsStore& store) {
+    long writes = 0;
+    for (int key = 0; key < kKeys; ++key) writes += store.getInt(keyName(key));
+    for (int key = 0; key < kKeys; ++key) {
+        if (store.getInt(keyName(key)) != valueAfter(writes, key)) return -1;
+        if (store.hasKey(keyName(key)) != (writes > key)) return -1;
+    }
+    return store.all().size() == static_cast<std::size_t>(std::min<long>(writes, kKeys)) ? writes : -1;
+}
+
+// Child process: continue the sequence forever, reporting each committed write with one byte.
+[[noreturn]] void writeForever(const std::filesystem::path& folder, int reportFd) {
+    auto store = PrefsStore::open(folder);
+    long write = writesHeld(*store);
+    if (!store->persistent() || write < 0) _exit(3);
+    for (;; ++write) {
+        store->setInt(keyName(static_cast<int>(write % kKeys)), static_cast<int>(write / kKeys + 1));
+        const char done = 1;
+        if (::write(reportFd, &done, 1) != 1) _exit(4);
+    }
+}
+
+TEST(PrefsStoreCrash, KilledWriterLeavesAnIntactPrefixOfItsWrites) {
+    test::TempFolder folder;
+    std::mt19937 random(20261223);
+    long held = 0;
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeForever(folder.path(), fds[1]);
+        }
+        close(fds[1]);
+
+        // Kill after a seeded number of confirmed writes; the child is usually inside its next write.
+        const long killAfter = std::uniform_int_distribution<long>(1, 1000)(random);
+        long confirmed = 0;
+        char buffer[64];
+        while (confirmed < killAfter) {
+            const ssize_t got = read(fds[0], buffer, std::min<long>(sizeof buffer, killAfter - confirmed));
+            if (got < 0 && errno == EINTR) continue;
+            ASSERT_GT(got, 0) << "the writer stopped early";
+            confirmed += got;
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer exited with " << status;
+
+        std::vector<std::string> log;
+        auto store = PrefsStore::open(folder.path(), [&](std::string line) { log.push_back(line); });
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(log.empty()) << log.front();
+        const long nowHeld = writesHeld(*store);
+        ASSERT_GE(nowHeld, 0) << "values fit no prefix of the write order";
+        EXPECT_GE(nowHeld, held + confirmed) << "a confirmed write was lost";
+        held = nowHeld;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-1"));
+}
+
+}  // namespace
+}  // namespace hp

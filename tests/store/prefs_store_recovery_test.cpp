@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/store/prefs_store.h"
+#include "temp_folder.h"
+
+namespace hp {
+namespace {
+
+using test::TempFolder;
+
+struct LoggedStore {
+    std::vector<std::string> log;
+    std::unique_ptr<PrefsStore> store;
+
+    explicit LoggedStore(const std::filesystem::path& folder) {
+        store = PrefsStore::open(folder, [this](std::string line) { log.push_back(std::move(line)); });
+    }
+    bool logMentions(std::string_view text) const {
+        for (const std::string& line : log) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+// Runs SQL on a database file with a plain connection (how a foreign or broken file comes about).
+void runSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+}
+
+// A real store with enough rows to span several pages, closed cleanly.
+void writeGoodStore(const std::filesystem::path& folder, int keys) {
+    auto store = PrefsStore::open(folder);
+    for (int i = 0; i < keys; ++i) store->setInt("key-with-a-longish-name-" + std::to_string(i), i);
+}
+
+struct DamageCase {
+    std::string name;
+    std::function<void(const std::filesystem::path& folder)> damage;
+};
+
+void PrintTo(const DamageCase& damageCase, std::ostream* out) {
+    *out << damageCase.name;
+}
+
+class DamagedPrefsFile : public testing::TestWithParam<DamageCase> {};
+
+const std::vector<DamageCase> kDamageCases = {
+    {"GarbageBytes",
+     [](const auto& folder) {
+         std::string bytes;
+         for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) % 251));
+         test::writeBytes(folder / "prefs.sqlite", bytes);
+     }},
+    {"TextFile", [](const auto& folder) { test::writeBytes(folder / "prefs.sqlite", "LevelsUnlocked=3\n"); }},
+    {"TruncatedToHalf",
+     [](const auto& folder) {
+         writeGoodStore(folder, 400);
+         const auto file = folder / "prefs.sqlite";
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+     }},
+    {"TruncatedInsideTheHeader",
+     [](const auto& folder) {
+         writeGoodStore(folder, 3);
+         std::filesystem::resize_file(folder / "prefs.sqlite", 60);
+     }},
+    {"PageOverwrittenWithGarbage",
+     [](const auto& folder) {
+         writeGoodStore(folder, 400);
+         std::string bytes = test::readBytes(folder / "prefs.sqlite");
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         for (std::size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(i * 37);
+         test::writeBytes(folder / "prefs.sqlite", bytes);
+     }},
+    {"WrongTable",
+     [](const auto& folder) {
+         runSql(folder / "prefs.sqlite", "CREATE TABLE scores (name TEXT, points REAL);");
+     }},
+    {"ExtraTable",
+     [](const auto& folder) {
+         writeGoodStore(folder, 3);
+         runSql(folder / "prefs.sqlite", "CREATE TABLE other (x INTEGER);");
+     }},
+    {"WrongColumns",
+     [](const auto& folder) {
+         runSql(folder / "prefs.sqlite", "CREATE TABLE prefs (name TEXT PRIMARY KEY, amount REAL);");
+     }},
+    {"TextValue",
+     [](const auto& folder) {
+         writeGoodStore(folder, 3);
+         runSql(folder / "prefs.sqlite", "INSERT INTO prefs VALUES ('Graphics', 'high');");
+     }},
+    {"ValueOutside32Bits",
+     [](const auto& folder) {
+         writeGoodStore(folder, 3);
+         runSql(folder / "prefs.sqlite", "INSERT INTO prefs VALUES ('NUMBER', 4294967296);");
+     }},
+    {"LeftoverWriteAheadLog",
+     [](const auto& folder) { test::writeBytes(folder / "prefs.sqlite-wal", std::string(4128, '\x37')); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedPrefsFile, testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(DamagedPrefsFile, IsMovedAsideAndAFreshStoreStarts) {
+    TempFolder folder;
+    GetParam().damage(folder.path());
+    const std::filesystem::path file = folder / "prefs.sqlite";
+    const bool hadMainFile = std::filesystem::exists(file);
+    const std::string damagedBytes = hadMainFile ? test::readBytes(file) : "";
+
+    {
+        LoggedStore opened(folder.path());
+        ASSERT_TRUE(opened.store->persistent()) << (opened.log.empty() ? "" : opened.log.back());
+        EXPECT_TRUE(opened.store->all().empty())
+            << "nothing of the damaged file may leak into the fresh store";
+        EXPECT_TRUE(opened.logMentions("damaged"))
+            << (opened.log.empty() ? "no log line" : opened.log.back());
+        EXPECT_TRUE(opened.logMentions("prefs.sqlite.damaged-1"));
+        if (hadMainFile) {
+            EXPECT_EQ(test::readBytes(folder / "prefs.sqlite.damaged-1"), damagedBytes) << "kept as it was";
+        }
+        opened.store->setInt("LevelsUnlocked", 2);
+    }
+
+    LoggedStore again(folder.path());
+    EXPECT_TRUE(again.log.empty()) << again.log.front();
+    EXPECT_EQ(again.store->all(), (std::map<std::string, int>{{"LevelsUnlocked", 2}}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-2"));
+}
+
+TEST(PrefsStoreRecovery, EachDamagedFileGetsItsOwnName) {
+    TempFolder folder;
+    for (int round = 1; round <= 3; ++round) {
+        test::writeBytes(folder / "prefs.sqlite", "broken " + std::to_string(round));
+        LoggedStore opened(folder.path());
+        EXPECT_TRUE(opened.store->persistent());
+    }
+    for (int round = 1; round <= 3; ++round) {
+        EXPECT_EQ(test::readBytes(folder / ("prefs.sqlite.damaged-" + std::to_string(round))),
+                  "broken " + std::to_string(round));
+    }
+}
+
+// A zero-length file is an empty database, not damage.
+TEST(PrefsStoreRecovery, EmptyFileIsAFreshStore) {
+    TempFolder folder;
+    test::writeBytes(folder / "prefs.sqlite", "");
+    LoggedStore opened(folder.path());
+    EXPECT_TRUE(opened.store->persistent());
+    EXPECT_TRUE(opened.log.empty()) << opened.log.front();
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-1"));
+}
+
+// A file another program holds locked is not damaged: it is left alone and this run keeps values in memory.
+TEST(PrefsStoreRecovery, LockedFileIsLeftAlone) {
+    TempFolder folder;
+    const auto file = folder / "prefs.sqlite";
+    runSql(
+        file,
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('RATED', 1);");
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> holder(raw, &sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(holder.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    {
+        LoggedStore opened(folder.path());
+        EXPECT_FALSE(opened.store->persistent());
+        EXPECT_FALSE(opened.logMentions("damaged"));
+        EXPECT_TRUE(opened.logMentions("in memory"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-1"));
+    ASSERT_EQ(sqlite3_exec(holder.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    holder.reset();
+    EXPECT_EQ(PrefsStore::open(folder.path())->getInt("RATED"), 1);
+}
+
+}  // namespace
+}  // namespace hp
