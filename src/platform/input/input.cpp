@@ -1,0 +1,101 @@
+#include "platform/input/input.h"
+
+namespace hp {
+
+void Input::pressButton(std::string_view name) { pending_.push_back({std::string(name), true}); }
+void Input::releaseButton(std::string_view name) { pending_.push_back({std::string(name), false}); }
+void Input::tapButton(std::string_view name) {
+    pressButton(name);
+    releaseButton(name);
+}
+
+void Input::setAxis(std::string_view name, float value) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) axes_.emplace(std::string(name), value);
+    else it->second = value;
+}
+
+void Input::addAxisDelta(std::string_view name, float delta) {
+    auto it = pendingDeltas_.find(name);
+    if (it == pendingDeltas_.end()) pendingDeltas_.emplace(std::string(name), delta);
+    else it->second += delta;
+}
+
+void Input::pointerButton(bool down) { pendingPointerButtons_.push_back(down); }
+
+void Input::beginFrame() {
+    for (auto& [name, b] : buttons_) b.down = b.up = false;
+    // Events that arrived since the last frame. A button that went down and up again in between shows
+    // as down this frame and up the next, so that no press is lost.
+    std::vector<Event> events;
+    events.swap(deferred_);
+    events.insert(events.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    for (auto& e : events) {
+        auto& b = buttons_[e.name];
+        if (e.down) {
+            if (!b.held) b.down = true;
+            b.held = true;
+        } else if (b.down) {
+            deferred_.push_back(e);
+        } else if (b.held) {
+            b.held = false;
+            b.up = true;
+        }
+    }
+    deltas_.swap(pendingDeltas_);
+    pendingDeltas_.clear();
+
+    pointer_ = pendingPointer_;
+    pointerDown_ = pointerUp_ = false;
+    std::vector<bool> presses;
+    presses.swap(pendingPointerButtons_);
+    for (size_t i = 0; i < presses.size(); ++i) {
+        bool down = presses[i];
+        if (down && !pointerHeld_) {
+            pointerHeld_ = pointerDown_ = true;
+        } else if (!down && pointerHeld_) {
+            if (pointerDown_) {  // keep the release for the next frame
+                pendingPointerButtons_.assign(presses.begin() + static_cast<long>(i), presses.end());
+                break;
+            }
+            pointerHeld_ = false;
+            pointerUp_ = true;
+        }
+    }
+    touches_ = pendingTouches_;
+    for (auto& t : pendingTouches_)
+        if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Moved) t.phase = Touch::Phase::Stationary;
+    std::erase_if(pendingTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (auto& t : pendingTouches_) t.delta = {};
+}
+
+bool Input::getButton(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.held;
+}
+bool Input::getButtonDown(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.down;
+}
+bool Input::getButtonUp(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.up;
+}
+
+float Input::getAxis(std::string_view name) const {
+    float v = 0;
+    if (auto it = axes_.find(name); it != axes_.end()) v += it->second;
+    if (auto it = deltas_.find(name); it != deltas_.end()) v += it->second;
+    return v;
+}
+
+void Input::releaseAll() {
+    for (auto& [name, b] : buttons_)
+        if (b.held) pending_.push_back({name, false});
+    axes_.clear();
+    pendingDeltas_.clear();
+    if (pointerHeld_) pendingPointerButtons_.push_back(false);
+}
+
+}  // namespace hp

@@ -1,0 +1,86 @@
+// Input state read by the scripts: virtual buttons ("Fire1", "Fire2", "Jump"), keys ("I", "K", "Space",
+// "Escape", ...), axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"), the pointer and touches.
+// Devices (the window) and the runner's script feed it between frames; the engine latches what arrived at
+// the start of each frame, so "went down this frame" and "released this frame" hold for exactly one frame.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace hp {
+
+struct Touch {
+    int id = 0;
+    Vec2 position;  // in canvas reference units (1024 x 576), origin bottom-left
+    Vec2 delta;
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+class Input {
+public:
+    // --- feeding ----------------------------------------------------------------------------------
+    void pressButton(std::string_view name);
+    void releaseButton(std::string_view name);
+    // A button that goes down this frame and up the next (the runner's "press").
+    void tapButton(std::string_view name);
+    // Held axis value (keys, sticks, the runner's "hold"). Cleared with clearAxis.
+    void setAxis(std::string_view name, float value);
+    void clearAxis(std::string_view name) { setAxis(name, 0); }
+    // Motion this frame (mouse look); summed until the next frame starts.
+    void addAxisDelta(std::string_view name, float delta);
+    void setPointer(Vec2 position) { pendingPointer_ = position; }
+    void pointerButton(bool down);
+    void setTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+
+    // Called by the engine at the start of each frame.
+    void beginFrame();
+
+    // --- reading ------------------------------------------------------------------------------------
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    float getAxis(std::string_view name) const;
+    bool getKey(std::string_view key) const { return getButton(key); }
+    bool getKeyDown(std::string_view key) const { return getButtonDown(key); }
+    bool getKeyUp(std::string_view key) const { return getButtonUp(key); }
+
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerWentDown() const { return pointerDown_; }
+    bool pointerWentUp() const { return pointerUp_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    bool pointerLocked() const { return pointerLocked_; }
+    void setPointerLocked(bool on) { pointerLocked_ = on; }
+    bool pointerVisible() const { return pointerVisible_; }
+    void setPointerVisible(bool on) { pointerVisible_ = on; }
+
+    // Forgets every held button and axis (focus loss).
+    void releaseAll();
+
+private:
+    struct ButtonState {
+        bool held = false, down = false, up = false;
+    };
+    struct Event {
+        std::string name;
+        bool down;
+    };
+    std::map<std::string, ButtonState, std::less<>> buttons_;
+    std::vector<Event> pending_;
+    std::vector<Event> deferred_;
+    std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, float, std::less<>> pendingDeltas_;
+    std::map<std::string, float, std::less<>> deltas_;
+    Vec2 pointer_, pendingPointer_;
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    std::vector<bool> pendingPointerButtons_;
+    std::vector<Touch> touches_, pendingTouches_;
+    bool pointerLocked_ = false, pointerVisible_ = true;
+};
+
+}  // namespace hp
