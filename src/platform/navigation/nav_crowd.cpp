@@ -1,0 +1,336 @@
+#include "platform/navigation/nav_crowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/navigation/internal/detour_mesh.h"
+
+namespace hp {
+namespace {
+
+struct CrowdFree {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Once arrived, an agent pushed this much farther away walks back.
+constexpr float kRearriveSlack = 0.25f;
+// Detour slows agents down over the last two radii of a path; below this fraction of the top speed we stop
+// making up for it and let the agent settle.
+constexpr float kMinEndSpeedScale = 1.0f / 8.0f;
+constexpr int kMaxDistanceCorners = 64;
+constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                         DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+struct AgentState {
+    bool used = false;
+    NavAgentParams params;
+    bool stopped = false;
+    bool hasDestination = false;
+    Vec3 destination;
+    dtPolyRef destinationRef = 0;
+    bool arrived = false;
+    float remaining = 0;
+};
+
+bool isPending(const dtCrowdAgent& agent) {
+    return agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float horizontalDistance(const float* a, const float* b) {
+    const float dx = a[0] - b[0], dz = a[2] - b[2];
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct NavCrowd::Impl {
+    explicit Impl(NavMesh::Impl& m) : mesh(m) {}
+
+    NavMesh::Impl& mesh;
+    std::unique_ptr<dtCrowd, CrowdFree> crowd;
+    std::vector<AgentState> agents;
+    int count = 0;
+
+    AgentState& state(NavAgentId id) {
+        if (id < 0 || id >= static_cast<int>(agents.size()) || !agents[static_cast<std::size_t>(id)].used) {
+            throw std::invalid_argument("navigation crowd: no agent with id " + std::to_string(id));
+        }
+        return agents[static_cast<std::size_t>(id)];
+    }
+    dtCrowdAgent& detour(NavAgentId id) { return *crowd->getEditableAgent(id); }
+
+    // Snaps a point onto the mesh; 0 when there is no mesh near it.
+    dtPolyRef snap(Vec3 point, float* snapped) {
+        float center[3], extents[3];
+        toDetour(point, center);
+        toDetour(NavMesh::kDefaultSearchExtents, extents);
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(mesh.query->findNearestPoly(center, extents, &mesh.filter, &ref, snapped)))
+            return 0;
+        return ref;
+    }
+
+    dtCrowdAgentParams detourParams(const NavAgentParams& p, float maxSpeed, bool avoid) const {
+        dtCrowdAgentParams d{};
+        d.radius = std::clamp(p.radius, 0.05f, kMaxAgentRadius);
+        d.height = std::max(p.height, 0.1f);
+        d.maxAcceleration = std::max(p.acceleration, 0.0f);
+        d.maxSpeed = std::max(maxSpeed, 0.0f);
+        d.collisionQueryRange = d.radius * 12.0f;
+        d.pathOptimizationRange = d.radius * 30.0f;
+        d.separationWeight = 2.0f;
+        d.updateFlags = avoid ? kSteeringFlags : (kSteeringFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
+        d.obstacleAvoidanceType = 0;
+        d.queryFilterType = 0;
+        return d;
+    }
+
+    float measureRemaining(NavAgentId id) {
+        const AgentState& s = agents[static_cast<std::size_t>(id)];
+        if (!s.hasDestination) return 0;
+        const dtCrowdAgent& ag = detour(id);
+        if (ag.state == DT_CROWDAGENT_STATE_INVALID || ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
+            return kInfinity;
+        }
+        float corners[kMaxDistanceCorners * 3];
+        unsigned char flags[kMaxDistanceCorners];
+        dtPolyRef refs[kMaxDistanceCorners];
+        int n = 0;
+        const float* target = ag.corridor.getTarget();
+        mesh.query->findStraightPath(ag.npos, target, ag.corridor.getPath(), ag.corridor.getPathCount(),
+                                     corners, flags, refs, &n, kMaxDistanceCorners);
+        if (n == 0) return dtVdist(ag.npos, target);
+        float total = 0;
+        for (int i = 1; i < n; ++i) total += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
+        // A path longer than the corner buffer: the rest is at least the straight line to the goal.
+        if (n == kMaxDistanceCorners) total += dtVdist(&corners[(n - 1) * 3], target);
+        return total;
+    }
+
+    float arriveDistance(const AgentState& s) const {
+        return std::max(s.params.stoppingDistance, kArriveTolerance);
+    }
+
+    // The top speed Detour should use this step: the agent's speed, less for hold, arrival and braking,
+    // and raised near the end of the path where Detour would otherwise creep (we do our own braking).
+    void planSpeed(NavAgentId id) {
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        dtCrowdAgent& ag = detour(id);
+        float speed = s.params.speed;
+        bool avoid = true;
+        if (s.stopped || s.arrived || !s.hasDestination) {
+            speed = 0;
+        } else {
+            if (s.params.autoBraking && std::isfinite(s.remaining)) {
+                const float left = std::max(s.remaining - s.params.stoppingDistance, 0.0f);
+                speed = std::min(speed, std::sqrt(2.0f * std::max(s.params.acceleration, 0.0f) * left));
+            }
+            if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+                const float slowRadius = 2.0f * ag.params.radius;
+                const float toEnd = horizontalDistance(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]);
+                if (toEnd < slowRadius) {
+                    speed /= std::max(toEnd / slowRadius, kMinEndSpeedScale);
+                    avoid = false;
+                }
+            }
+        }
+        const dtCrowdAgentParams p = detourParams(s.params, speed, avoid);
+        crowd->updateAgentParameters(id, &p);
+    }
+
+    void settle(NavAgentId id) {
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        dtCrowdAgent& ag = detour(id);
+        s.remaining = measureRemaining(id);
+        if (!s.hasDestination || isPending(ag) || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return;
+        if (!s.arrived && s.remaining <= arriveDistance(s)) {
+            s.arrived = true;
+            dtVset(ag.vel, 0, 0, 0);
+            dtVset(ag.dvel, 0, 0, 0);
+            dtVset(ag.nvel, 0, 0, 0);
+        } else if (s.arrived && s.remaining > arriveDistance(s) + kRearriveSlack) {
+            s.arrived = false;
+        }
+    }
+};
+
+NavCrowd::NavCrowd(NavMesh& mesh, int capacity) : impl_(std::make_unique<Impl>(mesh.impl())) {
+    if (capacity <= 0) throw std::invalid_argument("navigation crowd: capacity must be positive");
+    impl_->crowd.reset(dtAllocCrowd());
+    if (!impl_->crowd || !impl_->crowd->init(capacity, kMaxAgentRadius, mesh.impl().mesh.get())) {
+        throw std::runtime_error("navigation crowd: Detour could not set up a crowd of " +
+                                 std::to_string(capacity));
+    }
+    impl_->crowd->getEditableFilter(0)->setIncludeFlags(kWalkPolyFlag);
+    impl_->agents.resize(static_cast<std::size_t>(capacity));
+}
+
+NavCrowd::~NavCrowd() = default;
+
+NavAgentId NavCrowd::addAgent(Vec3 position, const NavAgentParams& params) {
+    float snapped[3];
+    toDetour(position, snapped);
+    impl_->snap(position, snapped);
+    const dtCrowdAgentParams p = impl_->detourParams(params, 0, true);
+    const int id = impl_->crowd->addAgent(snapped, &p);
+    if (id < 0) return kNoNavAgent;
+    AgentState& s = impl_->agents[static_cast<std::size_t>(id)];
+    s = AgentState{};
+    s.used = true;
+    s.params = params;
+    ++impl_->count;
+    return id;
+}
+
+void NavCrowd::removeAgent(NavAgentId id) {
+    impl_->state(id).used = false;
+    impl_->crowd->removeAgent(id);
+    --impl_->count;
+}
+
+bool NavCrowd::hasAgent(NavAgentId id) const {
+    return id >= 0 && id < static_cast<int>(impl_->agents.size()) &&
+           impl_->agents[static_cast<std::size_t>(id)].used;
+}
+int NavCrowd::agentCount() const {
+    return impl_->count;
+}
+int NavCrowd::capacity() const {
+    return static_cast<int>(impl_->agents.size());
+}
+
+void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
+    impl_->state(id).params = params;
+}
+const NavAgentParams& NavCrowd::params(NavAgentId id) const {
+    return impl_->state(id).params;
+}
+
+bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
+    AgentState& s = impl_->state(id);
+    float snapped[3];
+    const dtPolyRef ref = impl_->snap(target, snapped);
+    if (!ref) return false;
+    const Vec3 point = fromDetour(snapped);
+    const dtCrowdAgent& ag = impl_->detour(id);
+    const bool sameAsBefore = s.hasDestination && distance(point, s.destination) < 1e-3f &&
+                              ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
+                              ag.targetState != DT_CROWDAGENT_TARGET_FAILED;
+    if (sameAsBefore) return true;
+    if (!impl_->crowd->requestMoveTarget(id, ref, snapped)) return false;
+    s.hasDestination = true;
+    s.destination = point;
+    s.destinationRef = ref;
+    s.arrived = false;
+    s.remaining = kInfinity;
+    return true;
+}
+
+void NavCrowd::resetPath(NavAgentId id) {
+    AgentState& s = impl_->state(id);
+    impl_->crowd->resetMoveTarget(id);
+    s.hasDestination = false;
+    s.arrived = false;
+    s.remaining = 0;
+}
+
+std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
+    const AgentState& s = impl_->state(id);
+    if (!s.hasDestination) return std::nullopt;
+    return s.destination;
+}
+
+void NavCrowd::setStopped(NavAgentId id, bool stopped) {
+    impl_->state(id).stopped = stopped;
+}
+bool NavCrowd::isStopped(NavAgentId id) const {
+    return impl_->state(id).stopped;
+}
+
+bool NavCrowd::warp(NavAgentId id, Vec3 position) {
+    AgentState& s = impl_->state(id);
+    float snapped[3];
+    const dtPolyRef ref = impl_->snap(position, snapped);
+    if (!ref) return false;
+    // The same reset Detour does when it places a new agent, without giving up the agent's slot.
+    dtCrowdAgent& ag = impl_->detour(id);
+    ag.corridor.reset(ref, snapped);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0;
+    ag.targetReplanTime = 0;
+    ag.nneis = 0;
+    ag.ncorners = 0;
+    dtVset(ag.dvel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVcopy(ag.npos, snapped);
+    ag.desiredSpeed = 0;
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    s.arrived = false;
+    if (s.hasDestination) {
+        float target[3];
+        toDetour(s.destination, target);
+        impl_->crowd->requestMoveTarget(id, s.destinationRef, target);
+        s.remaining = kInfinity;
+    }
+    return true;
+}
+
+Vec3 NavCrowd::position(NavAgentId id) const {
+    impl_->state(id);
+    return fromDetour(impl_->detour(id).npos);
+}
+
+Vec3 NavCrowd::velocity(NavAgentId id) const {
+    impl_->state(id);
+    return fromDetour(impl_->detour(id).vel);
+}
+
+float NavCrowd::remainingDistance(NavAgentId id) const {
+    return impl_->state(id).remaining;
+}
+
+bool NavCrowd::pathPending(NavAgentId id) const {
+    impl_->state(id);
+    return isPending(impl_->detour(id));
+}
+
+bool NavCrowd::hasPath(NavAgentId id) const {
+    const AgentState& s = impl_->state(id);
+    return s.hasDestination && impl_->detour(id).targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavCrowd::hasArrived(NavAgentId id) const {
+    return impl_->state(id).arrived;
+}
+
+bool NavCrowd::isOnNavMesh(NavAgentId id) const {
+    impl_->state(id);
+    return impl_->detour(id).state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavCrowd::update(float dt) {
+    if (dt <= 0) return;
+    const int n = capacity();
+    for (int id = 0; id < n; ++id) {
+        if (impl_->agents[static_cast<std::size_t>(id)].used) impl_->planSpeed(id);
+    }
+    impl_->crowd->update(dt, nullptr);
+    for (int id = 0; id < n; ++id) {
+        if (impl_->agents[static_cast<std::size_t>(id)].used) impl_->settle(id);
+    }
+}
+
+}  // namespace hp
