@@ -1,0 +1,544 @@
+// Bodies, stepping and per-step events of the physics world.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/physics/backend/world_impl.h"
+
+namespace hp::physics {
+
+namespace {
+
+// A trigger pair starts overlapping at real contact and keeps overlapping while the surfaces stay
+// within a hair of each other, so a body resting on a trigger's face does not flicker.
+constexpr float kTriggerEnterDistance = 0.0f;
+constexpr float kTriggerKeepDistance = 0.01f;
+// A solid contact starts when the bodies touch and ends when they separate past Bullet's own
+// contact-breaking distance; a bounce always leaves that band, so every bounce reports again.
+constexpr float kContactEnterDistance = 0.005f;
+constexpr float kContactKeepDistance = 0.03f;
+
+bool hasPair(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    const Body* a = bodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Body* b = bodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;
+    if (a->trigger || b->trigger) return a->moves() || b->moves();
+    return a->motion == Motion::Dynamic || b->motion == Motion::Dynamic;
+}
+
+World::Impl::Impl() {
+    layerMasks.fill(kAllLayers);
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+World::Impl::~Impl() {
+    for (auto& [id, b] : bodies) {
+        if (b->enabled) world.removeRigidBody(b->rigid.get());
+    }
+}
+
+Body* World::Impl::find(BodyId id) {
+    auto it = bodies.find(id);
+    return it == bodies.end() ? nullptr : it->second.get();
+}
+
+Body& World::Impl::body(BodyId id) {
+    Body* b = find(id);
+    if (!b) throw std::out_of_range("physics: unknown body " + std::to_string(id));
+    return *b;
+}
+
+const Body& World::Impl::body(BodyId id) const {
+    return const_cast<Impl*>(this)->body(id);
+}
+
+std::unique_ptr<btCollisionShape> World::Impl::makeShape(const Shape& s) const {
+    constexpr float kMin = 0.001f;
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            btVector3 he(std::max(std::fabs(s.halfExtents.x), kMin),
+                         std::max(std::fabs(s.halfExtents.y), kMin),
+                         std::max(std::fabs(s.halfExtents.z), kMin));
+            auto box = std::make_unique<btBoxShape>(he);
+            // Keep the margin inside thin boxes (floors, walls of a few centimetres).
+            box->setMargin(std::min(0.04f, he.minAxis() * 0.5f));
+            return box;
+        }
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(std::fabs(s.radius), kMin));
+        case ShapeKind::Capsule: {
+            float r = std::max(std::fabs(s.radius), kMin);
+            float cylinder = std::max(0.0f, std::fabs(s.height) - 2.0f * r);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// Applies motion, mass, trigger and gravity settings to the Bullet body (while out of the world).
+void World::Impl::configureRigid(Body& b) {
+    btRigidBody& r = *b.rigid;
+    int flags = r.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (b.motion == Motion::Dynamic) {
+        btVector3 inertia(0, 0, 0);
+        float mass = std::max(b.mass, 1e-4f);
+        b.shape->calculateLocalInertia(mass, inertia);
+        r.setMassProps(mass, inertia);
+        r.setCollisionFlags(flags);
+        r.forceActivationState(ACTIVE_TAG);
+        r.setDeactivationTime(0);
+    } else {
+        r.setMassProps(0, btVector3(0, 0, 0));
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+        if (b.motion == Motion::Kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            r.setCollisionFlags(flags);
+            r.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            r.setCollisionFlags(flags);
+            r.forceActivationState(ISLAND_SLEEPING);
+        }
+    }
+    r.updateInertiaTensor();
+    if (b.useGravity && b.motion == Motion::Dynamic) {
+        r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        r.setGravity(world.getGravity());
+    } else {
+        r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        r.setGravity(btVector3(0, 0, 0));
+    }
+    // Small fast bodies (thrown stones) sweep instead of tunnelling through thin walls.
+    if (b.motion == Motion::Dynamic) {
+        btVector3 centre;
+        float radius = 0;
+        b.shape->getBoundingSphere(centre, radius);
+        r.setCcdMotionThreshold(radius * 0.5f);
+        r.setCcdSweptSphereRadius(radius * 0.4f);
+    } else {
+        r.setCcdMotionThreshold(0);
+    }
+}
+
+void World::Impl::addToWorld(Body& b) {
+    world.addRigidBody(b.rigid.get(), static_cast<int>(layerBit(b.layer)),
+                       static_cast<int>(layerMasks[b.layer]));
+    if (b.motion == Motion::Static) b.rigid->forceActivationState(ISLAND_SLEEPING);
+}
+
+void World::Impl::removeFromWorld(Body& b) {
+    world.removeRigidBody(b.rigid.get());
+}
+
+void World::Impl::refresh(Body& b) {
+    if (b.enabled) removeFromWorld(b);
+    configureRigid(b);
+    if (b.enabled) addToWorld(b);
+}
+
+void World::Impl::forgetPairs(BodyId id) {
+    auto involves = [id](std::uint64_t key) { return pairFirst(key) == id || pairSecond(key) == id; };
+    std::erase_if(triggerPairs, involves);
+    std::erase_if(contactPairs, involves);
+}
+
+void World::Impl::collectEvents() {
+    triggerEvents.clear();
+    contactEvents.clear();
+    std::vector<std::uint64_t> nowTriggers;
+    std::vector<std::uint64_t> nowContacts;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        const Body* a = bodyOf(m->getBody0());
+        const Body* b = bodyOf(m->getBody1());
+        if (!a || !b || a == b) continue;
+        float closest = m->getContactPoint(0).getDistance();
+        for (int j = 1; j < count; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
+        const std::uint64_t key = pairKey(a->id, b->id);
+        if (a->trigger || b->trigger) {
+            float limit = hasPair(triggerPairs, key) ? kTriggerKeepDistance : kTriggerEnterDistance;
+            if (closest <= limit) nowTriggers.push_back(key);
+            continue;
+        }
+        const bool was = hasPair(contactPairs, key);
+        if (closest > (was ? kContactKeepDistance : kContactEnterDistance)) continue;
+        nowContacts.push_back(key);
+        if (was) continue;
+        ContactEvent event{a->id, b->id, {}, fromBt(a->velocityBeforeStep - b->velocityBeforeStep)};
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > kContactKeepDistance) continue;
+            event.points.push_back(
+                {fromBt(p.getPositionWorldOnB()), fromBt(p.m_normalWorldOnB), p.getDistance()});
+        }
+        contactEvents.push_back(std::move(event));
+    }
+    std::sort(nowTriggers.begin(), nowTriggers.end());
+    nowTriggers.erase(std::unique(nowTriggers.begin(), nowTriggers.end()), nowTriggers.end());
+    std::sort(nowContacts.begin(), nowContacts.end());
+    nowContacts.erase(std::unique(nowContacts.begin(), nowContacts.end()), nowContacts.end());
+    std::sort(contactEvents.begin(), contactEvents.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        return pairKey(x.a, x.b) < pairKey(y.a, y.b);
+    });
+
+    // Walk the old and new overlap lists together: enter, stay and leave in pair order.
+    auto prev = triggerPairs.begin();
+    auto now = nowTriggers.begin();
+    while (prev != triggerPairs.end() || now != nowTriggers.end()) {
+        if (now == nowTriggers.end() || (prev != triggerPairs.end() && *prev < *now)) {
+            triggerEvents.push_back({TriggerPhase::Leave, pairFirst(*prev), pairSecond(*prev)});
+            ++prev;
+        } else if (prev == triggerPairs.end() || *now < *prev) {
+            triggerEvents.push_back({TriggerPhase::Enter, pairFirst(*now), pairSecond(*now)});
+            ++now;
+        } else {
+            triggerEvents.push_back({TriggerPhase::Stay, pairFirst(*now), pairSecond(*now)});
+            ++prev;
+            ++now;
+        }
+    }
+    triggerPairs = std::move(nowTriggers);
+    contactPairs = std::move(nowContacts);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+World::~World() = default;
+
+void World::setGravity(Vec3 gravity) {
+    impl_->world.setGravity(toBt(gravity));
+    for (auto& [id, b] : impl_->bodies) {
+        if (b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
+    }
+}
+
+Vec3 World::gravity() const {
+    return fromBt(impl_->world.getGravity());
+}
+
+void World::setLayersCollide(int layerA, int layerB, bool collide) {
+    auto& masks = impl_->layerMasks;
+    const int a = layerA & 31, b = layerB & 31;
+    if (collide) {
+        masks[a] |= layerBit(b);
+        masks[b] |= layerBit(a);
+    } else {
+        masks[a] &= ~layerBit(b);
+        masks[b] &= ~layerBit(a);
+    }
+    for (auto& [id, body] : impl_->bodies) {
+        if ((body->layer == a || body->layer == b) && body->enabled) {
+            impl_->removeFromWorld(*body);
+            impl_->addToWorld(*body);
+        }
+    }
+}
+
+bool World::layersCollide(int layerA, int layerB) const {
+    return (impl_->layerMasks[layerA & 31] & layerBit(layerB)) != 0;
+}
+
+BodyId World::createBody(const BodyDesc& desc) {
+    auto b = std::make_unique<Body>();
+    b->id = impl_->nextId++;
+    b->motion = desc.motion;
+    b->shapeDesc = desc.shape;
+    b->trigger = desc.trigger;
+    b->layer = desc.layer & 31;
+    b->mass = desc.mass;
+    b->useGravity = desc.useGravity;
+    b->shape = impl_->makeShape(desc.shape);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
+    info.m_startWorldTransform = btTransform(toBt(desc.rotation.normalized()), toBt(desc.position));
+    info.m_friction = desc.friction;
+    info.m_restitution = desc.restitution;
+    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+    b->rigid = std::make_unique<btRigidBody>(info);
+    b->rigid->setUserPointer(b.get());
+    impl_->configureRigid(*b);
+    impl_->addToWorld(*b);
+    BodyId id = b->id;
+    impl_->bodies.emplace(id, std::move(b));
+    return id;
+}
+
+BodyId World::createMover(const MoverDesc& desc) {
+    BodyDesc body;
+    body.motion = Motion::Kinematic;
+    body.shape = Shape::capsule(desc.radius, desc.height, 1);
+    body.position = desc.position;
+    body.layer = desc.layer;
+    body.friction = 0;
+    BodyId id = createBody(body);
+    Body& b = impl_->body(id);
+    b.mover = std::make_unique<MoverState>();
+    b.mover->radius = desc.radius;
+    b.mover->height = desc.height;
+    b.mover->stepOffset = desc.stepOffset;
+    b.mover->slopeLimit = desc.slopeLimit;
+    b.mover->skinWidth = desc.skinWidth;
+    return id;
+}
+
+void World::destroyBody(BodyId id) {
+    Body* b = impl_->find(id);
+    if (!b) return;
+    if (b->enabled) impl_->removeFromWorld(*b);
+    impl_->forgetPairs(id);
+    impl_->bodies.erase(id);
+}
+
+bool World::contains(BodyId id) const {
+    return impl_->bodies.count(id) != 0;
+}
+
+void World::setEnabled(BodyId id, bool enabled) {
+    Body& b = impl_->body(id);
+    if (b.enabled == enabled) return;
+    b.enabled = enabled;
+    if (enabled) {
+        impl_->addToWorld(b);
+        if (b.motion == Motion::Dynamic) b.rigid->activate(true);
+    } else {
+        impl_->removeFromWorld(b);
+        impl_->forgetPairs(id);
+    }
+}
+
+bool World::enabled(BodyId id) const {
+    return impl_->body(id).enabled;
+}
+
+void World::setShape(BodyId id, const Shape& shape) {
+    Body& b = impl_->body(id);
+    if (b.enabled) impl_->removeFromWorld(b);
+    b.shapeDesc = shape;
+    b.shape = impl_->makeShape(shape);
+    b.rigid->setCollisionShape(b.shape.get());
+    impl_->configureRigid(b);
+    if (b.enabled) impl_->addToWorld(b);
+}
+
+void World::setTrigger(BodyId id, bool trigger) {
+    Body& b = impl_->body(id);
+    if (b.trigger == trigger) return;
+    b.trigger = trigger;
+    impl_->forgetPairs(id);
+    impl_->refresh(b);
+}
+
+bool World::isTrigger(BodyId id) const {
+    return impl_->body(id).trigger;
+}
+
+void World::setLayer(BodyId id, int layer) {
+    Body& b = impl_->body(id);
+    if (b.layer == (layer & 31)) return;
+    b.layer = layer & 31;
+    if (b.enabled) {
+        impl_->removeFromWorld(b);
+        impl_->addToWorld(b);
+    }
+}
+
+int World::layer(BodyId id) const {
+    return impl_->body(id).layer;
+}
+
+void World::setMotion(BodyId id, Motion motion, float mass) {
+    Body& b = impl_->body(id);
+    if (b.motion == motion && b.mass == mass) return;
+    b.motion = motion;
+    b.mass = mass;
+    impl_->refresh(b);
+}
+
+Motion World::motion(BodyId id) const {
+    return impl_->body(id).motion;
+}
+bool World::isMover(BodyId id) const {
+    return impl_->body(id).mover != nullptr;
+}
+
+void World::setPose(BodyId id, Vec3 position, Quat rotation) {
+    Body& b = impl_->body(id);
+    btTransform t(toBt(rotation.normalized()), toBt(position));
+    b.rigid->setWorldTransform(t);
+    b.rigid->setInterpolationWorldTransform(t);
+    if (b.motion == Motion::Dynamic) b.rigid->activate(true);
+    if (b.enabled) impl_->world.updateSingleAabb(b.rigid.get());
+}
+
+void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Kinematic) {
+        setPose(id, position, rotation);
+        return;
+    }
+    // Bullet derives the kinematic velocity from the previous (interpolation) transform at the step.
+    b.rigid->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
+    if (b.enabled) impl_->world.updateSingleAabb(b.rigid.get());
+}
+
+Pose World::pose(BodyId id) const {
+    const btTransform& t = impl_->body(id).rigid->getWorldTransform();
+    return {fromBt(t.getOrigin()), fromBt(t.getRotation())};
+}
+
+Vec3 World::linearVelocity(BodyId id) const {
+    return fromBt(impl_->body(id).rigid->getLinearVelocity());
+}
+
+void World::setLinearVelocity(BodyId id, Vec3 velocity) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->setLinearVelocity(toBt(velocity));
+    b.rigid->activate(true);
+}
+
+Vec3 World::angularVelocity(BodyId id) const {
+    return fromBt(impl_->body(id).rigid->getAngularVelocity());
+}
+
+void World::setAngularVelocity(BodyId id, Vec3 velocity) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->setAngularVelocity(toBt(velocity));
+    b.rigid->activate(true);
+}
+
+void World::applyForce(BodyId id, Vec3 force) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->applyCentralForce(toBt(force));
+    b.rigid->activate(true);
+}
+
+void World::applyImpulse(BodyId id, Vec3 impulse) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->applyCentralImpulse(toBt(impulse));
+    b.rigid->activate(true);
+}
+
+void World::applyImpulseAt(BodyId id, Vec3 impulse, Vec3 worldPoint) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->applyImpulse(toBt(impulse), toBt(worldPoint) - b.rigid->getCenterOfMassPosition());
+    b.rigid->activate(true);
+}
+
+void World::setUseGravity(BodyId id, bool useGravity) {
+    Body& b = impl_->body(id);
+    if (b.useGravity == useGravity) return;
+    b.useGravity = useGravity;
+    if (b.motion == Motion::Dynamic && useGravity) {
+        b.rigid->setFlags(b.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.rigid->setGravity(impl_->world.getGravity());
+    } else {
+        b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.rigid->setGravity(btVector3(0, 0, 0));
+    }
+    if (b.motion == Motion::Dynamic) b.rigid->activate(true);
+}
+
+void World::setDamping(BodyId id, float linear, float angular) {
+    impl_->body(id).rigid->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
+}
+
+void World::setMass(BodyId id, float mass) {
+    Body& b = impl_->body(id);
+    if (b.mass == mass) return;
+    b.mass = mass;
+    if (b.motion != Motion::Dynamic) return;
+    btVector3 inertia(0, 0, 0);
+    float m = std::max(mass, 1e-4f);
+    b.shape->calculateLocalInertia(m, inertia);
+    b.rigid->setMassProps(m, inertia);
+    b.rigid->updateInertiaTensor();
+}
+
+float World::mass(BodyId id) const {
+    return impl_->body(id).mass;
+}
+
+bool World::sleeping(BodyId id) const {
+    const Body& b = impl_->body(id);
+    return b.motion == Motion::Dynamic && !b.rigid->isActive();
+}
+
+void World::wake(BodyId id) {
+    impl_->body(id).rigid->activate(true);
+}
+
+void World::step(float dt) {
+    if (!(dt > 0)) return;
+    auto& moving = impl_->world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
+    }
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->collectEvents();
+}
+
+const std::vector<TriggerEvent>& World::triggerEvents() const {
+    return impl_->triggerEvents;
+}
+const std::vector<ContactEvent>& World::contactEvents() const {
+    return impl_->contactEvents;
+}
+
+MoveResult World::move(BodyId mover, Vec3 displacement) {
+    Body& b = impl_->body(mover);
+    if (!b.mover) throw std::invalid_argument("physics: body " + std::to_string(mover) + " is not a mover");
+    return impl_->moveMover(b, toBt(displacement));
+}
+
+void World::setMoverShape(BodyId mover, float radius, float height) {
+    Body& b = impl_->body(mover);
+    if (!b.mover) return;
+    if (b.mover->radius == radius && b.mover->height == height) return;
+    b.mover->radius = radius;
+    b.mover->height = height;
+    setShape(mover, Shape::capsule(radius, height, 1));
+}
+
+void World::setMoverLimits(BodyId mover, float stepOffset, float slopeLimit) {
+    Body& b = impl_->body(mover);
+    if (!b.mover) return;
+    b.mover->stepOffset = std::max(0.0f, stepOffset);
+    b.mover->slopeLimit = std::clamp(slopeLimit, 0.0f, 180.0f);
+}
+
+bool World::moverGrounded(BodyId mover) const {
+    const Body& b = impl_->body(mover);
+    return b.mover && b.mover->grounded;
+}
+
+std::size_t World::bodyCount() const {
+    return impl_->bodies.size();
+}
+
+}  // namespace hp::physics

@@ -1,0 +1,116 @@
+// Private to the physics backend: the Bullet objects behind World. Never include from a public header.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/backend/world.h"
+
+namespace hp::physics {
+
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+struct MoverState {
+    float radius = 0.5f;
+    float height = 2.0f;
+    float stepOffset = 0.3f;
+    float slopeLimit = 45.0f;
+    float skinWidth = 0.01f;
+    bool grounded = false;
+};
+
+struct Body {
+    BodyId id = kNoBody;
+    Motion motion = Motion::Static;
+    Shape shapeDesc;
+    bool trigger = false;
+    bool enabled = true;
+    int layer = 0;
+    float mass = 1.0f;
+    bool useGravity = true;
+    std::unique_ptr<MoverState> mover;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> rigid;
+    btVector3 velocityBeforeStep{0, 0, 0};
+
+    bool moves() const { return motion != Motion::Static; }
+};
+
+inline Body* bodyOf(const btCollisionObject* object) {
+    return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
+}
+
+// Broadphase pairs only where something can happen: a trigger with something that moves, or a
+// dynamic body with anything. Static walls never pair with each other or with kinematic bodies.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct World::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter pairFilter;
+
+    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+    BodyId nextId = 1;
+    std::array<std::uint32_t, kLayerCount> layerMasks;
+
+    // Pair keys (lower id << 32 | higher id), sorted.
+    std::vector<std::uint64_t> triggerPairs;
+    std::vector<std::uint64_t> contactPairs;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ContactEvent> contactEvents;
+
+    Body& body(BodyId id);
+    const Body& body(BodyId id) const;
+    Body* find(BodyId id);
+
+    std::unique_ptr<btCollisionShape> makeShape(const Shape& shape) const;
+    void configureRigid(Body& b);
+    void addToWorld(Body& b);
+    void removeFromWorld(Body& b);
+    void refresh(Body& b);  // re-adds an enabled body so its pairs follow new flags
+    void forgetPairs(BodyId id);
+    void collectEvents();
+
+    // Mover internals (mover.cpp).
+    MoveResult moveMover(Body& mover, const btVector3& displacement);
+};
+
+// Pair key helpers.
+inline std::uint64_t pairKey(BodyId a, BodyId b) {
+    BodyId lo = a < b ? a : b, hi = a < b ? b : a;
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
+inline BodyId pairFirst(std::uint64_t key) {
+    return static_cast<BodyId>(key >> 32);
+}
+inline BodyId pairSecond(std::uint64_t key) {
+    return static_cast<BodyId>(key & 0xffffffffu);
+}
+
+// Signed distance from a world point to a body's shape (negative inside).
+float distanceToBody(const Body& b, const btVector3& worldPoint);
+
+}  // namespace hp::physics
