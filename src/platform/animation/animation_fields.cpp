@@ -1,0 +1,119 @@
+#include "platform/animation/animation_fields.h"
+
+#include "platform/animation/clip_json.h"
+#include "platform/animation/controller_json.h"
+#include "platform/animation/controller_library.h"
+#include "platform/animation/json_read.h"
+
+namespace hp {
+
+namespace {
+
+// "/a~1b/0" -> {"a/b", "0"}
+std::vector<std::string> pointerTokens(const std::string& pointer) {
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < pointer.size()) {
+        if (pointer[i] != '/') break;
+        std::size_t end = pointer.find('/', i + 1);
+        if (end == std::string::npos) end = pointer.size();
+        std::string token;
+        for (std::size_t k = i + 1; k < end; ++k) {
+            if (pointer[k] == '~' && k + 1 < end) {
+                token += pointer[k + 1] == '1' ? '/' : '~';
+                ++k;
+            } else {
+                token += pointer[k];
+            }
+        }
+        tokens.push_back(std::move(token));
+        i = end;
+    }
+    return tokens;
+}
+
+}  // namespace
+
+void reportJsonFaults(DecodeContext& ctx, const JsonFaults& faults) {
+    for (const JsonFault& f : faults) {
+        std::vector<std::string> tokens = pointerTokens(f.pointer);
+        for (const std::string& t : tokens) ctx.push(t);
+        ctx.fail(f.message);
+        for (std::size_t i = 0; i < tokens.size(); ++i) ctx.pop();
+    }
+}
+
+void Codec<AnimationUpdateMode>::decode(const Json& j, DecodeContext& ctx, AnimationUpdateMode& out) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (json_read::equalsIgnoreCase(s, "Normal")) {
+            out = AnimationUpdateMode::Normal;
+        } else if (json_read::equalsIgnoreCase(s, "UnscaledTime")) {
+            out = AnimationUpdateMode::UnscaledTime;
+        } else {
+            ctx.fail("unknown update mode '" + s + "' (expected \"Normal\" or \"UnscaledTime\")");
+        }
+    } else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) {
+        out = static_cast<AnimationUpdateMode>(j.get<int>());
+    } else {
+        ctx.fail("expected \"Normal\" or \"UnscaledTime\"");
+    }
+}
+
+Json Codec<AnimationUpdateMode>::encode(AnimationUpdateMode m) {
+    return m == AnimationUpdateMode::UnscaledTime ? "UnscaledTime" : "Normal";
+}
+
+void Codec<std::vector<AnimationClip>>::decode(const Json& j, DecodeContext& ctx,
+                                               std::vector<AnimationClip>& out) {
+    JsonFaults faults;
+    std::vector<AnimationClip> clips;
+    if (parseAnimationClips(j, clips, faults)) {
+        out = std::move(clips);
+    } else {
+        reportJsonFaults(ctx, faults);
+    }
+}
+
+Json Codec<std::vector<AnimationClip>>::encode(const std::vector<AnimationClip>& clips) {
+    Json names = Json::array();
+    for (const AnimationClip& c : clips) names.push_back(c.name);
+    return names;
+}
+
+void Codec<AnimatorControllerSource>::decode(const Json& j, DecodeContext& ctx,
+                                             AnimatorControllerSource& out) {
+    if (j.is_null()) {
+        out = {};
+        return;
+    }
+    if (j.is_string()) {
+        std::string name = j.get<std::string>();
+        if (!isValidControllerName(name)) return ctx.fail("'" + name + "' is not a controller name");
+        out.name = name;
+        out.controller = nullptr;
+        std::string assets = ctx.assetsDir();
+        if (assets.empty()) return;  // read later, through the animation system, by name
+        std::vector<std::string> faults;
+        out.controller = loadAnimatorControllerFile(animatorControllerPath(assets, name), faults);
+        for (const std::string& f : faults) ctx.fail("controller '" + name + "': " + f);
+        return;
+    }
+    if (j.is_object()) {
+        auto controller = std::make_shared<AnimatorController>();
+        JsonFaults faults;
+        if (!parseAnimatorController(j, *controller, faults)) return reportJsonFaults(ctx, faults);
+        out.name.clear();
+        out.controller = std::move(controller);
+        return;
+    }
+    ctx.fail("expected a controller name (a file in assets/animators) or a controller object");
+}
+
+Json Codec<AnimatorControllerSource>::encode(const AnimatorControllerSource& s) {
+    if (!s.name.empty()) return s.name;
+    if (s.controller) return "inline";
+    return nullptr;
+}
+
+}  // namespace hp

@@ -1,0 +1,89 @@
+#include "platform/animation/controller_library.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/animation/controller_json.h"
+
+namespace hp {
+
+std::string animatorControllerPath(std::string_view assetsDir, std::string_view name) {
+    std::string path(assetsDir);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += "animators/";
+    path += name;
+    path += ".json";
+    return path;
+}
+
+bool isValidControllerName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return name.find('\\') == std::string_view::npos;
+}
+
+std::shared_ptr<const AnimatorController> loadAnimatorControllerFile(const std::string& path,
+                                                                     std::vector<std::string>& faults) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        faults.push_back(path + ": cannot be read");
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (json.is_discarded()) {
+        faults.push_back(path + ": not valid JSON");
+        return nullptr;
+    }
+    auto controller = std::make_shared<AnimatorController>();
+    JsonFaults jsonFaults;
+    if (!parseAnimatorController(json, *controller, jsonFaults)) {
+        for (const JsonFault& f : jsonFaults)
+            faults.push_back(path + ": " + (f.pointer.empty() ? "/" : f.pointer) + ": " + f.message);
+        return nullptr;
+    }
+    if (controller->name.empty()) {
+        std::string file = path.substr(path.find_last_of('/') + 1);
+        controller->name = file.substr(0, file.size() - 5);
+    }
+    return controller;
+}
+
+void AnimatorControllerLibrary::setAssetsDir(std::string dir) {
+    assetsDir_ = std::move(dir);
+    // Names that failed may exist in the new folder; controllers already handed out stay valid.
+    std::erase_if(entries_, [](const auto& e) { return e.second.controller == nullptr; });
+}
+
+void AnimatorControllerLibrary::add(std::string name, std::shared_ptr<const AnimatorController> controller) {
+    entries_[std::move(name)] = Entry{std::move(controller), {}};
+}
+
+std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::get(std::string_view name,
+                                                                         std::vector<std::string>& faults) {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) {
+        Entry e;
+        if (!isValidControllerName(name)) {
+            e.faults.push_back("'" + std::string(name) + "' is not a controller name");
+        } else if (assetsDir_.empty()) {
+            e.faults.push_back("no controller '" + std::string(name) + "' (no assets folder is set)");
+        } else {
+            e.controller = loadAnimatorControllerFile(animatorControllerPath(assetsDir_, name), e.faults);
+        }
+        it = entries_.emplace(std::string(name), std::move(e)).first;
+    }
+    faults.insert(faults.end(), it->second.faults.begin(), it->second.faults.end());
+    return it->second.controller;
+}
+
+}  // namespace hp
