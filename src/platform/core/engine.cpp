@@ -228,6 +228,18 @@ void Engine::place(const std::vector<std::shared_ptr<GameObject>>& roots) {
         if (o->activeInHierarchy_ && !o->removed_) o->becameActive();
 }
 
+void Engine::adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
+    GameObject& ref = *obj;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        ref.placed_ = true;
+        sceneRoots_.push_back(std::move(obj));
+    }
+    placeSubtree(ref);
+}
+
 void Engine::removeObject(GameObject& obj, float delaySeconds) {
     removals_.push_back({obj.weak_from_this(), {}, time_.time + static_cast<double>(std::max(0.0f, delaySeconds))});
 }

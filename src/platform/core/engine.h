@@ -64,6 +64,8 @@ public:
     std::shared_ptr<GameObject> createStagedObject(std::string name);
     // Makes staged roots part of the world: runs onCreate/onEnable and queues onStart.
     void place(const std::vector<std::shared_ptr<GameObject>>& roots);
+    // Makes a staged object part of the world under `parent` (or as a root) and runs its hooks.
+    void adopt(std::shared_ptr<GameObject> obj, GameObject* parent);
     // Removal happens at the end of the frame (or `delaySeconds` of scaled time later).
     void removeObject(GameObject& obj, float delaySeconds = 0);
     void removeComponent(Component& c);
