@@ -1,0 +1,97 @@
+// The audio module of the engine: loads clips, keeps every source's playback in game time, places
+// sounds relative to the listener and hands the result to the output device each frame.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/clip_cache.h"
+#include "platform/core/math.h"
+#include "platform/core/system.h"
+
+namespace hp {
+
+class AudioSource;
+class AudioListener;
+class Engine;
+class Registry;
+
+// One sound the game started, for the runner's report.
+struct StartedSound {
+    std::string clip;    // resource path as asked for (also when the file is missing)
+    double at = 0;       // unscaled seconds since start
+    std::string source;  // name of the object that played it ("" for playClipAt)
+};
+
+class AudioSystem final : public System {
+  public:
+    // `assetsRoot` is the folder that holds Audio/; without a device, sound goes nowhere (NullAudioDevice).
+    explicit AudioSystem(std::filesystem::path assetsRoot, std::unique_ptr<AudioDevice> device = nullptr);
+    ~AudioSystem() override;
+
+    void advance(float dt) override;
+    int advanceOrder() const override { return 100; }  // after animation, so this frame's sounds go out
+    void beforeSceneUnload() override;
+
+    // The clip for a resource path, or nullptr (missing or unreadable; logged once per path).
+    ClipPtr clip(const std::string& resourcePath);
+    ClipCache& clips();
+    AudioDevice& device() { return *device_; }
+
+    const std::vector<StartedSound>& startedSounds() const { return started_; }
+    // The listener that hears, or nullptr.
+    AudioListener* activeListener() const;
+    // A one-shot placed in the world (full 3D), not tied to any object; follows scaled time.
+    void playClipAt(const std::string& resourcePath, Vec3 position, float volume = 1.0f);
+    // Voices in game-time bookkeeping (main clips, one-shots and placed clips still playing).
+    std::size_t playingVoiceCount() const;
+    void setMasterVolume(float v) { masterVolume_ = v; }
+    float masterVolume() const { return masterVolume_; }
+
+    // --- for AudioSource and AudioListener -------------------------------------------------------------
+    void addSource(AudioSource& s);
+    void removeSource(AudioSource& s);
+    void addListener(AudioListener& l);
+    void removeListener(AudioListener& l);
+    VoiceId newVoiceId() { return ++lastVoiceId_; }
+    void voiceEnded(VoiceId id) { endedVoices_.push_back(id); }
+    void recordStart(const std::string& clip, std::string source);
+
+  private:
+    struct PlacedVoice {
+        VoiceId id = 0;
+        ClipPtr clip;
+        Vec3 position;
+        float volume = 1.0f;
+        double elapsed = 0;  // seconds into the clip
+        std::int64_t startFrame = 0;
+        bool inMixer = false;
+    };
+    void advanceBookkeeping(float scaledDt, float unscaledDt);
+    void syncMixer();
+
+    std::filesystem::path assetsRoot_;
+    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<ClipCache> clips_;
+    std::vector<AudioSource*> sources_;      // enabled sources; each removes itself on disable
+    std::vector<AudioListener*> listeners_;  // enabled listeners
+    std::vector<PlacedVoice> placed_;
+    std::vector<VoiceId> endedVoices_;  // to stop in the mixer
+    std::vector<VoiceId> justStarted_;  // entered the mixer in this advance
+    std::vector<StartedSound> started_;
+    VoiceId lastVoiceId_ = 0;
+    std::uint64_t listenerCounter_ = 0;
+    float masterVolume_ = 1.0f;
+    bool adopted_ = false;  // listeners enabled before the system was added have been picked up
+};
+
+// Plays a clip once at a point in the world through the engine's AudioSystem (nothing without one).
+void playClipAt(Engine& engine, const std::string& resourcePath, Vec3 position, float volume = 1.0f);
+
+// Registers AudioSource and AudioListener for scenes and calls by name.
+void registerAudioTypes(Registry& registry);
+
+}  // namespace hp
