@@ -1,0 +1,164 @@
+#include "platform/navigation/navigation_system.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/navigation/nav_crowd.h"
+#include "platform/navigation/nav_facing.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_scene_geometry.h"
+
+namespace hp {
+namespace {
+
+// An object moved by more than this since the system last placed it was moved by someone else
+// (a teleport, a script): the agent follows it there.
+constexpr float kMovedElsewhere = 1e-3f;
+
+Vec3 lift(float baseOffset) {
+    return {0, baseOffset, 0};
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem() : NavigationSystem(collectSceneGeometry) {}
+
+NavigationSystem::NavigationSystem(NavGeometrySource source, NavBuildSettings settings)
+    : source_(std::move(source)), settings_(settings) {}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* agent : agents_) {
+        agent->system_ = nullptr;
+        agent->crowdId_ = kNoNavAgent;
+    }
+}
+
+void NavigationSystem::afterSceneLoad() {
+    rebuild();
+}
+
+void NavigationSystem::beforeSceneUnload() {
+    clear();
+}
+
+void NavigationSystem::clear() {
+    for (NavMeshAgent* agent : agents_) agent->crowdId_ = kNoNavAgent;
+    crowd_.reset();
+    mesh_.reset();
+    lastError_.clear();
+    missingReported_ = false;
+}
+
+bool NavigationSystem::rebuild() {
+    clear();
+    NavGeometry geometry;
+    if (source_) source_(engine(), geometry);
+    NavMeshBuild built = NavMesh::build(geometry, settings_);
+    if (!built.mesh) {
+        lastError_ = built.error;
+        if (!agents_.empty()) reportMissingMesh();
+        return false;
+    }
+    mesh_ = std::move(built.mesh);
+    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    for (NavMeshAgent* agent : agents_) placeInCrowd(*agent);
+    return true;
+}
+
+void NavigationSystem::reportMissingMesh() {
+    if (missingReported_) return;
+    missingReported_ = true;
+    engine().log().warn("Navigation: scene \"" + engine().activeSceneName() + "\" has no navmesh (" +
+                        lastError_ + "); its agents stay where they are");
+}
+
+std::vector<Vec3> NavigationSystem::findPath(Vec3 from, Vec3 to) const {
+    return mesh_ ? mesh_->findPath(from, to) : std::vector<Vec3>{};
+}
+
+void NavigationSystem::addAgent(NavMeshAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
+    agents_.push_back(&agent);
+    agent.system_ = this;
+    agent.crowdId_ = kNoNavAgent;
+    if (crowd_) {
+        placeInCrowd(agent);
+    } else if (!lastError_.empty()) {
+        reportMissingMesh();
+    }
+}
+
+void NavigationSystem::removeAgent(NavMeshAgent& agent) {
+    if (crowd_ && agent.crowdId_ != kNoNavAgent) crowd_->removeAgent(agent.crowdId_);
+    agent.crowdId_ = kNoNavAgent;
+    agent.system_ = nullptr;
+    std::erase(agents_, &agent);
+}
+
+void NavigationSystem::placeInCrowd(NavMeshAgent& agent) {
+    const Vec3 at = agent.transform().position();
+    const NavAgentId id = crowd_->addAgent(at - lift(agent.baseOffset), agent.params());
+    agent.lastWrittenPosition_ = at;
+    if (id == kNoNavAgent) {
+        engine().log().warn("Navigation: too many agents, \"" + agent.gameObject().name() +
+                            "\" stays put (at most " + std::to_string(crowd_->capacity()) + ")");
+        return;
+    }
+    agent.crowdId_ = id;
+    crowd_->setStopped(id, agent.stopped_);
+    if (agent.hasPendingDestination_) {
+        agent.hasPendingDestination_ = false;
+        crowd_->setDestination(id, agent.pendingDestination_);
+    }
+}
+
+bool NavigationSystem::sendAgent(NavMeshAgent& agent, Vec3 target) {
+    return crowd_ && agent.crowdId_ != kNoNavAgent && crowd_->setDestination(agent.crowdId_, target);
+}
+
+bool NavigationSystem::warpAgent(NavMeshAgent& agent, Vec3 position) {
+    if (!crowd_ || agent.crowdId_ == kNoNavAgent) return false;
+    if (!crowd_->warp(agent.crowdId_, position - lift(agent.baseOffset))) return false;
+    Transform& t = agent.transform();
+    t.setPosition(crowd_->position(agent.crowdId_) + lift(agent.baseOffset));
+    agent.lastWrittenPosition_ = t.position();
+    return true;
+}
+
+void NavigationSystem::advance(float dt) {
+    if (!crowd_) return;
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdId_ == kNoNavAgent) continue;
+        const NavAgentId id = agent->crowdId_;
+        crowd_->setParams(id, agent->params());
+        crowd_->setStopped(id, agent->stopped_);
+        const Vec3 now = agent->transform().position();
+        if (distance(now, agent->lastWrittenPosition_) > kMovedElsewhere) {
+            crowd_->warp(id, now - lift(agent->baseOffset));
+            agent->lastWrittenPosition_ = now;
+        }
+    }
+    crowd_->update(dt);
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdId_ != kNoNavAgent) writeBack(*agent, dt);
+    }
+}
+
+void NavigationSystem::writeBack(NavMeshAgent& agent, float dt) {
+    const NavAgentId id = agent.crowdId_;
+    Transform& t = agent.transform();
+    if (!crowd_->isOnNavMesh(id)) {
+        agent.lastWrittenPosition_ = t.position();
+        return;
+    }
+    const Vec3 onMesh = crowd_->position(id) + lift(agent.baseOffset);
+    if (distance(onMesh, t.position()) > 1e-6f) t.setPosition(onMesh);
+    const Quat facing = turnTowardsMotion(t.rotation(), crowd_->velocity(id), agent.angularSpeed, dt);
+    if (!(facing == t.rotation())) t.setRotation(facing);
+    agent.lastWrittenPosition_ = t.position();
+}
+
+}  // namespace hp
