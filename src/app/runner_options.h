@@ -1,0 +1,33 @@
+// The command line of `hallpass`: a stable interface for tests, bots and anyone checking a level.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hp {
+
+struct RunnerOptions {
+    bool headless = false;
+    bool validate = false;
+    std::optional<std::string> scene;  // name or build index
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    std::optional<std::string> script;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> report;  // a file, or "-" for standard output
+    std::vector<std::string> watch;
+    std::optional<std::string> assets;
+    std::optional<std::string> screenshot;
+    bool help = false;
+};
+
+// The options, or a message that says what is wrong with the command line.
+std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args);
+std::string runnerUsage();
+
+}  // namespace hp

@@ -1,0 +1,123 @@
+#include "app/runner_script.h"
+
+#include <algorithm>
+
+namespace hp {
+
+using nlohmann::json;
+
+namespace {
+bool readPoint(const json& j, Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (auto& v : j)
+        if (!v.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+}  // namespace
+
+std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return std::string("script is not valid JSON: ") + e.what();
+    }
+    if (j.is_object() && j.contains("actions")) j = j["actions"];
+    if (!j.is_array()) return std::string("script must be a list of actions");
+    std::vector<ScriptAction> out;
+    static const char* kKinds[] = {"click", "press", "hold", "look", "call", "teleport", "walkto", "lookat", "pause",
+                                   "resume"};
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& a = j[i];
+        std::string where = "action " + std::to_string(i);
+        if (!a.is_object()) return where + ": expected an object";
+        if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0)
+            return where + ": \"at\" must be a time in seconds (0 or more)";
+        ScriptAction act{};
+        act.at = a["at"].get<double>();
+        int kinds = 0;
+        for (int k = 0; k < 10; ++k)
+            if (a.contains(kKinds[k])) {
+                ++kinds;
+                act.kind = static_cast<ScriptAction::Kind>(k);
+            }
+        if (kinds != 1)
+            return where + ": give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, resume";
+        for (auto& [key, _] : a.items()) {
+            static const char* kExtra[] = {"at", "value", "for", "op", "arg", "position", "yaw", "comment"};
+            bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
+                         std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
+            if (!known) return where + ": unknown key \"" + key + "\"";
+        }
+        const json& v = a[kKinds[static_cast<int>(act.kind)]];
+        auto needString = [&](const char* what) -> std::optional<std::string> {
+            if (!v.is_string() || v.get<std::string>().empty())
+                return where + ": \"" + kKinds[static_cast<int>(act.kind)] + "\" takes " + what;
+            act.target = v.get<std::string>();
+            return std::nullopt;
+        };
+        using K = ScriptAction::Kind;
+        switch (act.kind) {
+            case K::Click:
+                if (auto e = needString("a button's object path")) return *e;
+                break;
+            case K::Press:
+                if (auto e = needString("a virtual button or key name")) return *e;
+                break;
+            case K::Hold:
+                if (auto e = needString("an axis or button name")) return *e;
+                if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() <= 0)
+                    return where + ": \"hold\" needs \"for\": seconds (more than 0)";
+                act.duration = a["for"].get<double>();
+                if (a.contains("value")) {
+                    if (!a["value"].is_number()) return where + ": \"value\" must be a number";
+                    act.value = a["value"].get<float>();
+                }
+                break;
+            case K::Look:
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                    return where + ": \"look\" takes [dx, dy]";
+                act.look = {v[0].get<float>(), v[1].get<float>()};
+                break;
+            case K::Call:
+                if (auto e = needString("\"Type.Operation\" or an object name with \"op\"")) return *e;
+                if (a.contains("op")) {
+                    if (!a["op"].is_string()) return where + ": \"op\" must be an operation name";
+                    act.op = a["op"].get<std::string>();
+                } else {
+                    auto dot = act.target.find('.');
+                    if (dot == std::string::npos || dot == 0 || dot + 1 == act.target.size())
+                        return where + ": \"call\" takes \"Type.Operation\", or an object name with \"op\"";
+                }
+                if (a.contains("arg")) act.arg = a["arg"];
+                break;
+            case K::Teleport:
+                if (auto e = needString("an object name or path")) return *e;
+                if (!a.contains("position") || !readPoint(a["position"], act.position))
+                    return where + ": \"teleport\" needs \"position\": [x, y, z]";
+                act.hasPoint = true;
+                if (a.contains("yaw")) {
+                    if (!a["yaw"].is_number()) return where + ": \"yaw\" must be degrees";
+                    act.yaw = a["yaw"].get<float>();
+                }
+                break;
+            case K::WalkTo:
+            case K::LookAt:
+                if (v.is_array()) {
+                    if (!readPoint(v, act.position)) return where + ": expected [x, y, z] or an object name";
+                    act.hasPoint = true;
+                } else if (auto e = needString("[x, y, z] or an object name")) {
+                    return *e;
+                }
+                break;
+            case K::Pause:
+            case K::Resume: break;
+        }
+        out.push_back(std::move(act));
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.at < y.at; });
+    return out;
+}
+
+}  // namespace hp

@@ -1,0 +1,42 @@
+// Timed input actions of a runner script: a JSON list of {"at": seconds, <action>: ...}.
+//   {"at": 1, "click": "MyUI/IntroPanel/PlayButton"}         pointer down, up and click on a button
+//   {"at": 2, "press": "Fire1"}                               a virtual button or key: down, then up
+//   {"at": 2, "hold": "Vertical", "value": 1, "for": 1.5}     an axis value (or a button) held a while
+//   {"at": 3, "look": [dx, dy]}                               a look delta ("Mouse X", "Mouse Y")
+//   {"at": 4, "call": "GameManager.AnotherObjectiveDone"}    a registered operation on the first
+//   {"at": 4, "call": "Player", "op": "Damage", "arg": 10}    component of a type, or on an object
+//   {"at": 5, "teleport": "Player", "position": [x, y, z], "yaw": 90}
+//   {"at": 6, "walkto": [x, y, z]} or {"walkto": "ObjectName"}    steer the player along the navmesh
+//   {"at": 7, "lookat": [x, y, z]} or {"lookat": "ObjectName"}    turn the view toward a point
+//   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math.h"
+
+namespace hp {
+
+struct ScriptAction {
+    enum class Kind { Click, Press, Hold, Look, Call, Teleport, WalkTo, LookAt, Pause, Resume } kind;
+    double at = 0;
+    std::string target;  // button path, input name, call target, object name
+    std::string op;
+    nlohmann::json arg;  // null when absent
+    float value = 1;
+    double duration = 0;
+    Vec3 position;
+    bool hasPoint = false;  // walkto/lookat/teleport given as a point
+    std::optional<float> yaw;
+    Vec2 look;
+};
+
+// The actions sorted by time, or a message naming the action and what is wrong with it.
+std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text);
+
+}  // namespace hp

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hp {
+class Registry;
+// Registers the scripts of this folder for scenes, event lists and the runner.
+void registerLevelScripts(Registry& registry);
+}  // namespace hp

@@ -1,0 +1,9 @@
+#include "services/register_services.h"
+
+#include "platform/core/reflect.h"
+
+namespace hp {
+
+void registerServicesScripts(Registry& registry) { (void)registry; }
+
+}  // namespace hp
