@@ -174,6 +174,25 @@ TEST(AudioSourcePlayback, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
     EXPECT_EQ(w.mixerVoices(), 0u);
 }
 
+TEST(AudioSourcePlayback, SceneObjectWithPlayOnAwakeStartsWhenPlaced) {
+    AudioWorld w;
+    auto staged = w.engine.createStagedObject("Main Camera");
+    AudioSource& music = staged->addComponent<AudioSource>();
+    music.clip = "Audio/OneSecond";
+    music.loop = true;
+    AudioSource& quiet = staged->addComponent<AudioSource>();
+    quiet.clip = "Audio/OneSecond";
+    quiet.playOnAwake = false;
+    EXPECT_FALSE(music.isPlaying());
+    w.engine.place({staged});
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(quiet.isPlaying());
+    ASSERT_EQ(w.audio->startedSounds().size(), 1u);
+    EXPECT_EQ(w.audio->startedSounds()[0].source, "Main Camera");
+    w.frames(200);
+    EXPECT_TRUE(music.isPlaying());
+}
+
 TEST(AudioSourcePlayback, MissingClipIsLoggedOnceAndSilent) {
     AudioWorld w;
     AudioSource& s = w.source();

@@ -40,5 +40,17 @@ TEST(AudioClipCache, MissingAndBrokenClipsAreLoggedOnce) {
     EXPECT_TRUE(cache.failed("Audio/Nope"));
 }
 
+TEST(AudioClipCache, PathsMayNotLeaveTheAssetsFolder) {
+    testing::TempDir dir;
+    testing::writeFile(dir.path() / "Outside.wav", testing::constantClip(22050, 10, 1));
+    std::vector<std::string> log;
+    ClipCache cache(dir.path() / "assets", 22050, [&](const std::string& l) { log.push_back(l); });
+    EXPECT_EQ(cache.get("../Outside"), nullptr);
+    EXPECT_EQ(cache.get((dir.path() / "Outside").string()), nullptr);
+    EXPECT_EQ(cache.get(""), nullptr);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_NE(log[0].find("inside the assets folder"), std::string::npos) << log[0];
+}
+
 }  // namespace
 }  // namespace hp

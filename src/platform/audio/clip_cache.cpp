@@ -1,5 +1,6 @@
 #include "platform/audio/clip_cache.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/audio/resample.h"
@@ -21,8 +22,13 @@ ClipPtr ClipCache::get(const std::string& resourcePath) {
     if (failures_.count(resourcePath)) return nullptr;
 
     std::string why;
+    const std::filesystem::path relative(resourcePath);
     if (resourcePath.empty()) {
         why = "Audio: empty clip path";
+    } else if (relative.is_absolute() ||
+               std::find(relative.begin(), relative.end(), "..") != relative.end()) {
+        why =
+            "Audio: clip path \"" + resourcePath + "\" must stay inside the assets folder; it plays silently";
     } else {
         std::filesystem::path file = fileFor(resourcePath);
         std::error_code ec;
