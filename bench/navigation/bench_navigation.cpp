@@ -4,11 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/navigation/internal/detour_mesh.h"
 #include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/register_navigation_types.h"
 #include "school_floor.h"
 
 namespace hp::bench {
@@ -116,6 +124,40 @@ void BM_CrowdUpdate10_BareDetour(benchmark::State& state) {
         static_cast<double>(arrivals) / kAgents / (static_cast<double>(state.iterations()) * kDt / 60.0);
 }
 BENCHMARK(BM_CrowdUpdate10_BareDetour)->Unit(benchmark::kMicrosecond);
+
+// The same walk through the engine: NavMeshAgent components on objects, moved and turned by the system.
+void BM_NavigationSystemAdvance10(benchmark::State& state) {
+    Engine engine;
+    registerNavigationTypes(engine.registry());
+    auto& nav = engine.addSystem(
+        std::make_unique<NavigationSystem>([](Engine&, NavGeometry& g) { g = schoolFloor(); }));
+    const std::vector<Vec3> spots = schoolSpots();
+    std::vector<NavMeshAgent*> agents;
+    std::vector<std::size_t> next;
+    for (int i = 0; i < kAgents; ++i) {
+        GameObject& o = engine.createObject("Student" + std::to_string(i));
+        o.transform().setPosition(spots[static_cast<std::size_t>(i)]);
+        auto& agent = o.addComponent<NavMeshAgent>();
+        agent.radius = 0.4f;
+        agents.push_back(&agent);
+    }
+    if (!nav.rebuild()) throw std::runtime_error(nav.lastBuildError());
+    for (int i = 0; i < kAgents; ++i) {
+        next.push_back(static_cast<std::size_t>(i + 7) % spots.size());
+        agents[static_cast<std::size_t>(i)]->setDestination(spots[next.back()]);
+    }
+    for (auto _ : state) {
+        nav.advance(kDt);
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            NavMeshAgent& a = *agents[i];
+            if (!a.pathPending() && a.remainingDistance() <= 0.05f) {
+                next[i] = (next[i] + 5) % spots.size();
+                a.setDestination(spots[next[i]]);
+            }
+        }
+    }
+}
+BENCHMARK(BM_NavigationSystemAdvance10)->Unit(benchmark::kMicrosecond);
 
 // A path from one end of the school to the other, as the runner's walk-to asks for.
 void BM_FindPathAcrossSchool_NavMesh(benchmark::State& state) {
