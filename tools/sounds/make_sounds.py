@@ -2,10 +2,11 @@
 """Synthesises Hall Pass's sound clips as small WAV files (mono, 22050 Hz, 16-bit).
 
 Python standard library only; every clip is seeded by its own name, so a run always writes the same
-bytes. Usage: tools/sounds/make_sounds.py [--out assets/Audio] [--only NAME ...] [--list]
+bytes. Usage: tools/sounds/make_sounds.py [--out assets/Audio] [--only NAME ...] [--list] [--check]
 """
 import argparse
 import array
+import io
 import math
 import os
 import random
@@ -546,15 +547,17 @@ for _k in range(1, 3):
     CLIPS[f"Ladder{_k}"] = ladder
 
 
-def write_wav(path, samples):
+def wav_bytes(samples):
     pcm = array.array("h", (max(-32767, min(32767, int(round(v * 32767)))) for v in samples))
     if sys.byteorder != "little":
         pcm.byteswap()
-    with wave.open(path, "wb") as w:
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(pcm.tobytes())
+    return buf.getvalue()
 
 
 def main():
@@ -564,6 +567,8 @@ def main():
     ap.add_argument("--out", default=default_out, help="folder for the .wav files (default: assets/Audio)")
     ap.add_argument("--only", nargs="*", help="clip names to make (default: all)")
     ap.add_argument("--list", action="store_true", help="print the clip names and stop")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 if a file in --out differs from what this script makes")
     args = ap.parse_args()
     if args.list:
         print("\n".join(sorted(CLIPS)))
@@ -573,15 +578,34 @@ def main():
     if unknown:
         print("unknown clip(s): " + ", ".join(unknown), file=sys.stderr)
         return 2
-    os.makedirs(args.out, exist_ok=True)
+    if not args.check:
+        os.makedirs(args.out, exist_ok=True)
     total = 0
+    stale = []
     for name in names:
         samples = CLIPS[name](random.Random(name))
+        data = wav_bytes(samples)
         path = os.path.join(args.out, name + ".wav")
-        write_wav(path, samples)
-        size = os.path.getsize(path)
-        total += size
-        print(f"{name:18s} {len(samples) / RATE:5.2f} s {size / 1024:7.1f} KiB")
+        total += len(data)
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(name)
+            continue
+        with open(path, "wb") as f:
+            f.write(data)
+        print(f"{name:18s} {len(samples) / RATE:5.2f} s {len(data) / 1024:7.1f} KiB")
+    if args.check:
+        if stale:
+            print("out of date or missing in " + args.out + ": " + ", ".join(stale), file=sys.stderr)
+            print("run tools/sounds/make_sounds.py to remake them", file=sys.stderr)
+            return 1
+        print(f"{len(names)} clips up to date in {args.out}")
+        return 0
     print(f"{len(names)} clips, {total / 1024:.0f} KiB in {args.out}")
     return 0
 
