@@ -6,6 +6,7 @@
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/navigation/register_navigation_types.h"
+#include "platform/physics/register_physics.h"
 #include "platform/render/render_system.h"
 #include "player/register_player.h"
 #include "props/register_props.h"
@@ -17,6 +18,7 @@ namespace hp {
 
 void registerAllTypes(Registry& registry) {
     // Engine components first: scripts may inherit from none of them, but scenes use both.
+    registerPhysicsTypes(registry);
     registerNavigationTypes(registry);
     registerAnimationTypes(registry);
     registerAudioTypes(registry);

@@ -1,0 +1,80 @@
+// The whole game on one engine: every module, every registered type, the store and the local services,
+// the build list and the scene loader. The windowed app, the headless runner and the scenario tests all
+// start the game through this.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "app/runner_script.h"
+#include "app/steering.h"
+#include "platform/audio/audio_device.h"
+#include "platform/render/render_device.h"
+#include "platform/scene/scene_loader.h"
+
+namespace hp {
+
+class RenderSystem;
+class AudioSystem;
+class ServicesSystem;
+class UiSystem;
+
+struct GameConfig {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 1;
+    std::unique_ptr<RenderDevice> renderDevice;  // nullptr: headless
+    std::unique_ptr<AudioDevice> audioDevice;    // nullptr: the null device
+    int screenWidth = 1024;
+    int screenHeight = 576;
+};
+
+class GameHost {
+public:
+    // Sets everything up; faults (a broken build list or settings file) are returned by start().
+    explicit GameHost(GameConfig config);
+    ~GameHost();
+
+    // Reads the build list and loads `scene` (a name or build index; default: the menu scene, index 0).
+    bool start(const std::optional<std::string>& scene, std::vector<std::string>& faults);
+
+    Engine& engine() { return *engine_; }
+    SceneLoader& loader() { return *loader_; }
+    ServicesSystem& services();
+    AudioSystem& audio();
+    RenderSystem& render();
+    UiSystem* ui();
+
+    // The runner's report: scene, frames, time, prefs, analytics, ads, sounds, log, visibleTexts, watch.
+    nlohmann::json report(const std::vector<std::string>& watch);
+    // An object's or the first component's reflected state, as the report's "watch" entries show it.
+    nlohmann::json watchEntry(const std::string& what);
+
+    // The runner's click: pointer down, up and click on a UI button; false if it is not clickable now.
+    bool clickButton(GameObject& button);
+    // The runner's walkto / lookat: steer the player as a person would (movement pad and look).
+    void steer(const ScriptAction& action);
+    // Called before each frame: keeps a walk or a turn going.
+    void steerBeforeFrame();
+
+    // Every scene of the build list loads with no fault; each fault line is added to `faults`.
+    bool validateAllScenes(std::vector<std::string>& faults);
+
+private:
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<class Steering> steering_;
+    GameConfig config_;
+};
+
+// The assets folder: `explicitDir` if given, else next to the executable, else the source tree.
+std::filesystem::path findAssetsDir(const std::optional<std::string>& explicitDir, const char* argv0);
+
+}  // namespace hp

@@ -1,0 +1,90 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/game_host.h"
+#include "app/script_player.h"
+
+namespace hp {
+
+std::string defaultDataDir(const RunnerOptions& o) {
+    if (o.dataDir) return *o.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hallpass";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hallpass";
+    return "hallpass-data";
+}
+
+int runValidate(const RunnerOptions& o, const char* argv0) {
+    GameConfig cfg;
+    cfg.assetsDir = findAssetsDir(o.assets, argv0);
+    cfg.dataDir = std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid()));
+    std::vector<std::string> faults;
+    bool ok;
+    {
+        GameHost game(std::move(cfg));
+        ok = game.validateAllScenes(faults);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid())), ec);
+    for (auto& f : faults) std::cout << f << "\n";
+    std::cout << (ok ? "every scene of the build list loads with no fault\n" : "scene validation failed\n");
+    return ok ? 0 : 1;
+}
+
+int runHeadless(const RunnerOptions& o, const char* argv0) {
+    std::vector<ScriptAction> actions;
+    if (o.script) {
+        std::ifstream in(*o.script);
+        if (!in) {
+            std::cerr << "hallpass: cannot read script " << *o.script << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto parsed = parseRunnerScript(ss.str());
+        if (auto* err = std::get_if<std::string>(&parsed)) {
+            std::cerr << "hallpass: " << *o.script << ": " << *err << "\n";
+            return 2;
+        }
+        actions = std::get<std::vector<ScriptAction>>(std::move(parsed));
+    }
+    GameConfig cfg;
+    cfg.assetsDir = findAssetsDir(o.assets, argv0);
+    cfg.dataDir = defaultDataDir(o);
+    cfg.seed = o.seed;
+    GameHost game(std::move(cfg));
+    std::vector<std::string> faults;
+    if (!game.start(o.scene, faults)) {
+        for (auto& f : faults) std::cerr << f << "\n";
+        return 1;
+    }
+    ScriptPlayer player(game, std::move(actions));
+    const float dt = static_cast<float>(o.dt);
+    long frames = o.frames ? *o.frames : static_cast<long>(std::llround((o.seconds ? *o.seconds : 10.0) / o.dt));
+    Engine& e = game.engine();
+    for (long i = 0; i < frames && !e.quitRequested(); ++i) {
+        player.beforeFrame(e.time().unscaledTime);
+        game.steerBeforeFrame();
+        e.runFrame(dt);
+    }
+    if (o.report) {
+        std::string text = game.report(o.watch).dump(2);
+        if (*o.report == "-") {
+            std::cout << text << "\n";
+        } else {
+            std::ofstream out(*o.report);
+            if (!out) {
+                std::cerr << "hallpass: cannot write report " << *o.report << "\n";
+                return 2;
+            }
+            out << text << "\n";
+        }
+    }
+    return 0;
+}
+
+}  // namespace hp

@@ -1,0 +1,14 @@
+// `hallpass --headless`: runs a scene without a window at a fixed frame time and writes the report.
+#pragma once
+
+#include "app/runner_options.h"
+
+namespace hp {
+
+// Returns the process exit code: 0 done, 1 a scene failed to load or validate, 2 bad flags or script.
+int runHeadless(const RunnerOptions& options, const char* argv0);
+int runValidate(const RunnerOptions& options, const char* argv0);
+// The folder for the store and logs: --data-dir, else $XDG_DATA_HOME/hallpass, else ~/.local/share/hallpass.
+std::string defaultDataDir(const RunnerOptions& options);
+
+}  // namespace hp
