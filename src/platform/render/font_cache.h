@@ -1,0 +1,68 @@
+// TrueType text: loads one font file (DejaVu Sans by default) and bakes a glyph atlas per pixel size,
+// covering Latin-1 and the common typographic marks (dashes, quotes, ellipsis, euro).
+// CPU only; the UI batcher uploads each atlas to the device the first time it is drawn.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/render_types.h"
+
+namespace hp {
+
+struct BakedGlyph {
+    float x0, y0, x1, y1;  // quad relative to the pen position on the baseline, pixels (y down)
+    float u0, v0, u1, v1;  // atlas coordinates, v from the top
+    float advance;
+};
+
+struct BakedFont {
+    int pixelSize = 0;
+    int atlasWidth = 0, atlasHeight = 0;
+    std::vector<std::uint8_t> rgba;              // white with glyph coverage in alpha, rows from the top
+    float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
+    std::map<char32_t, BakedGlyph> glyphs;
+    TextureId texture = 0;  // set once uploaded to a device
+
+    // The glyph for `c`, '?' when the font lacks it, nullptr only if even that is missing.
+    const BakedGlyph* glyph(char32_t c) const;
+    float lineHeight() const { return ascent - descent + lineGap; }
+};
+
+class FontCache {
+  public:
+    // Largest atlas size baked; bigger text scales the largest atlas.
+    static constexpr int kMaxBakedSize = 128;
+
+    // `fontPath` empty: the first of the usual DejaVu Sans locations, then
+    // `<assetRoot>/fonts/DejaVuSans.ttf`.
+    explicit FontCache(std::string fontPath = {}, std::string assetRoot = {});
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    bool loaded() const { return !fontData_.empty(); }
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+    // Atlas to draw text of `pixelSize` with; scale glyphs by `pixelSize / font->pixelSize`.
+    // nullptr when no font is loaded.
+    BakedFont* font(float pixelSize);
+    // Every atlas baked so far (to release device textures).
+    std::vector<BakedFont*> bakedFonts();
+
+    static std::vector<std::string> defaultFontPaths(const std::string& assetRoot);
+
+  private:
+    std::unique_ptr<BakedFont> bake(int pixelSize);
+
+    std::string path_;
+    std::string error_;
+    std::vector<std::uint8_t> fontData_;
+    std::map<int, std::unique_ptr<BakedFont>> fonts_;
+};
+
+}  // namespace hp

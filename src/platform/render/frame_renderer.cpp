@@ -1,0 +1,99 @@
+#include "platform/render/frame_renderer.h"
+
+#include "platform/render/image_io.h"
+
+namespace hp {
+
+FrameRenderer::FrameRenderer(std::unique_ptr<RenderDevice> device, FrameRendererSettings settings)
+    : device_(std::move(device)),
+      settings_(std::move(settings)),
+      fonts_(settings_.fontPath, settings_.assetRoot) {
+    if (!fonts_.loaded()) log("render: " + fonts_.error() + "; text will not be drawn");
+}
+
+FrameRenderer::~FrameRenderer() {
+    for (BakedFont* f : fonts_.bakedFonts())
+        if (f->texture != 0) device_->destroyTexture(f->texture);
+    for (auto& [path, id] : textures_)
+        if (id != 0) device_->destroyTexture(id);
+}
+
+void FrameRenderer::log(const std::string& line) const {
+    if (settings_.log) settings_.log(line);
+}
+
+void FrameRenderer::beginFrame(int width, int height, RenderTargetId target) {
+    if (inFrame_) endFrame();
+    frame_ = FrameTarget{target, std::max(1, width), std::max(1, height)};
+    stats_ = FrameStats{};
+    device_->beginFrame(frame_);
+    inFrame_ = true;
+}
+
+void FrameRenderer::drawView(const RenderView& view) {
+    if (!inFrame_) beginFrame(frame_.width, frame_.height, frame_.target);
+    PreparedView prepared = batcher_.prepare(view);
+    device_->drawView(prepared);
+    ++stats_.views;
+    stats_.objects += view.itemCount;
+    stats_.instances += static_cast<int>(prepared.instances.size());
+}
+
+void FrameRenderer::drawUi(const UiDrawList& list) {
+    if (list.empty()) return;
+    if (!inFrame_) beginFrame(frame_.width, frame_.height, frame_.target);
+    UiMesh mesh = uiBatcher_.build(list, fonts_, *device_, uiScale_);
+    device_->drawUi(mesh);
+    stats_.uiQuads += uiBatcher_.quads();
+}
+
+const FrameStats& FrameRenderer::endFrame() {
+    if (inFrame_) {
+        stats_.drawCalls = device_->drawCalls();
+        device_->endFrame();
+        inFrame_ = false;
+    }
+    return stats_;
+}
+
+TextureId FrameRenderer::texture(const std::string& path) {
+    if (path.empty()) return 0;
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    std::string file = path;
+    if (path.front() != '/' && !settings_.assetRoot.empty()) file = settings_.assetRoot + "/" + path;
+    std::string error;
+    std::optional<Image> img = loadImageFile(file, &error);
+    // Resource paths may leave the extension out ("Textures/Blip").
+    if (!img && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
+        img = loadImageFile(file + ".png", &error);
+    TextureId id = 0;
+    if (img)
+        id = createTexture(*img);
+    else
+        log("render: texture " + error);
+    textures_[path] = id;  // a missing file is reported once
+    return id;
+}
+
+TextureId FrameRenderer::createTexture(const Image& image, bool smooth) {
+    return device_->createTexture(image.width, image.height, image.pixels, smooth);
+}
+
+RenderTargetId FrameRenderer::createRenderTarget(int width, int height) {
+    RenderTargetId id = device_->createRenderTarget(width, height);
+    if (id == 0)
+        log("render: cannot create a render texture of " + std::to_string(width) + "x" +
+            std::to_string(height));
+    return id;
+}
+
+void FrameRenderer::destroyRenderTarget(RenderTargetId target) {
+    device_->destroyRenderTarget(target);
+}
+
+TextSize FrameRenderer::measureText(std::string_view text, float size, float wrapWidth) {
+    return hp::measureText(fonts_, text, size, wrapWidth);
+}
+
+}  // namespace hp

@@ -1,0 +1,130 @@
+#include "platform/render/gl/gl_shaders.h"
+
+namespace hp::gl {
+
+const char* sceneVertexShader() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec3 vWorld;
+out vec3 vViewPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 viewPos = uView * world;
+    mat3 m = mat3(model);
+    // Rotation times scale: the inverse transpose is m divided by the squared axis scales.
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vViewPos = viewPos.xyz;
+    vUv = aUv;
+    vColor = iColor;
+    vEmission = iEmission;
+    gl_Position = uProjection * viewPos;
+}
+)";
+}
+
+const char* sceneFragmentShader() {
+    return R"(
+in vec3 vWorld;
+in vec3 vViewPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz; w: 0 directional, 1 point, 2 spot
+uniform vec4 uLightDirection[8];  // xyz where it shines; w: cosine of the half cone
+uniform vec4 uLightColor[8];      // rgb times intensity; w: range
+uniform int uFogMode;             // -1 off, 0 linear, 1 exponential, 2 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;          // start, end, density
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * texture(uTexture, vUv);
+    if (vEmission.a > 0.5) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (uLightPosition[i].w < 0.5) {
+            toLight = -uLightDirection[i].xyz;
+        } else {
+            vec3 d = uLightPosition[i].xyz - vWorld;
+            float dist = length(d);
+            toLight = d / max(dist, 1e-4);
+            float k = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+            attenuation = k * k;
+            if (uLightPosition[i].w > 1.5) {
+                float outer = uLightDirection[i].w;
+                attenuation *= smoothstep(outer, mix(outer, 1.0, 0.2), dot(-toLight, uLightDirection[i].xyz));
+            }
+        }
+        light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+    }
+    vec3 color = base.rgb * light + vEmission.rgb;
+    if (uFogMode >= 0) {
+        float d = length(vViewPos);
+        float f;
+        if (uFogMode == 0) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4);
+        else if (uFogMode == 1) f = exp(-uFogParams.z * d);
+        else { float e = uFogParams.z * d; f = exp(-e * e); }
+        color = mix(uFogColor, color, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+}
+
+const char* uiVertexShader() {
+    return R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* uiFragmentShader() {
+    return R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+}
+
+}  // namespace hp::gl

@@ -1,0 +1,36 @@
+// Turns one view's draw items into instance groups: items outside the camera's frustum are dropped,
+// opaque items are grouped by mesh and texture (one draw call each), transparent ones are drawn after
+// them from back to front, merging neighbours that share a mesh and a texture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/render_device.h"
+
+namespace hp {
+
+class InstanceBatcher {
+  public:
+    InstanceBatcher();
+
+    // Prepares `view`; the result points into this batcher and stays valid until the next prepare().
+    PreparedView prepare(const RenderView& view);
+
+    const std::vector<InstanceGroup>& groups() const { return groups_; }
+    const std::vector<InstanceData>& instances() const { return instances_; }
+
+  private:
+    struct SortEntry {
+        std::uint64_t key;
+        float depth;
+        std::uint32_t index;
+    };
+    std::array<float, kMeshKindCount> meshRadius_{};
+    std::vector<SortEntry> entries_;
+    std::vector<InstanceGroup> groups_;
+    std::vector<InstanceData> instances_;
+};
+
+}  // namespace hp

@@ -1,0 +1,40 @@
+// A light with a colour: directional (sun, moon), point (lamps) or spot (flashlight). Up to eight
+// enabled lights shade a camera pass; directional lights and the brightest near ones come first.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/reflect.h"
+#include "platform/render/render_types.h"
+
+namespace hp {
+
+class Light : public Component {
+  public:
+    LightType type = LightType::Point;
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;
+    float spotAngle = 30.0f;
+
+    static void reflect(ClassBuilder<Light>& c);
+
+    // World-space description for the device: position and direction from the transform (+Z shines).
+    LightData data() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onRemove() override { onDisable(); }
+
+  private:
+    friend class RenderSystem;
+    bool registered_ = false;
+};
+
+// The lights a camera pass shades with when there are more than `max`: directional lights first, then
+// the point and spot lights whose reach comes closest to `eye`. Fewer than `max` are kept as they are.
+std::vector<LightData> selectLights(std::span<const LightData> lights, Vec3 eye, int max);
+
+}  // namespace hp

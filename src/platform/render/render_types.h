@@ -1,0 +1,123 @@
+// Plain data the renderer works with: meshes by kind, materials, lights, fog, views and statistics.
+// Nothing here knows about OpenGL; the device turns these into draw calls.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace hp {
+
+// Texture handle owned by a RenderDevice; 0 means "no texture".
+using TextureId = std::uint32_t;
+// Render target (off-screen colour + depth) handle; 0 means "the screen".
+using RenderTargetId = std::uint32_t;
+
+// The primitive meshes every renderer draws with; generated once per device.
+enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+inline constexpr int kMeshKindCount = 6;
+
+// "Cube" and "Box" both name the box; names are case-insensitive.
+std::optional<MeshKind> meshKindByName(std::string_view name);
+const char* meshKindName(MeshKind kind);
+
+struct Material {
+    Color color = Color::white();
+    Color emission = Color{0, 0, 0, 1};  // rgb added after lighting
+    TextureId texture = 0;               // multiplied with colour when set
+    bool unlit = false;                  // flat colour, no lights and no fog (blips, overlays)
+    constexpr bool operator==(const Material&) const = default;
+};
+
+enum class LightType : int { Directional = 0, Point = 1, Spot = 2 };
+inline constexpr int kMaxLights = 8;
+
+struct LightData {
+    LightType type = LightType::Directional;
+    Vec3 position;             // world, point and spot
+    Vec3 direction{0, -1, 0};  // world, the way the light shines (directional and spot)
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;      // point and spot: light reaches zero at this distance
+    float spotAngle = 30.0f;  // full cone angle in degrees
+};
+
+enum class FogMode : int { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
+
+struct FogSettings {
+    bool enabled = false;
+    Color color{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode mode = FogMode::Linear;
+    float start = 0.0f;
+    float end = 300.0f;
+    float density = 0.01f;
+};
+
+// What a scene file says about the look of the whole scene.
+struct SceneRenderSettings {
+    FogSettings fog;
+    Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
+};
+
+// Fog factor as the shader computes it: 1 = no fog, 0 = only fog colour, at a view distance.
+float fogVisibility(const FogSettings& fog, float distance);
+
+// A normalized rectangle of the target (0..1), origin at the bottom left as cameras define it.
+struct ViewRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    constexpr bool operator==(const ViewRect&) const = default;
+};
+
+struct DrawItem {
+    Mat4 model;
+    MeshKind mesh = MeshKind::Box;
+    Material material;
+};
+
+// Everything one camera pass needs: where it looks, where it draws, what the scene looks like, and what to
+// draw.
+struct RenderView {
+    Mat4 view;                  // world -> view (camera looks down -Z in view space)
+    Mat4 projection;            // view -> clip
+    RenderTargetId target = 0;  // 0: the frame's own target
+    ViewRect viewport;
+    bool clearColor = true;
+    bool clearDepth = true;
+    Color clear = Color::black();
+    SceneRenderSettings scene;
+    const LightData* lights = nullptr;  // up to kMaxLights are used
+    int lightCount = 0;
+    const DrawItem* items = nullptr;
+    int itemCount = 0;
+};
+
+// View matrix of a camera at `position` with `rotation` (+Z forward, +X right on screen, +Y up).
+Mat4 cameraViewMatrix(Vec3 position, Quat rotation);
+
+struct FrameStats {
+    int drawCalls = 0;  // every draw call issued (3D and UI)
+    int views = 0;      // camera passes
+    int objects = 0;    // 3D items submitted
+    int instances = 0;  // 3D items drawn after culling
+    int uiQuads = 0;    // UI quads including glyphs
+    int triangles = 0;
+    double frameMilliseconds = 0;  // as told by the caller (debug overlay)
+};
+
+// An 8-bit RGBA image, rows from the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4
+    struct Rgba {
+        std::uint8_t r, g, b, a;
+    };
+    Rgba at(int x, int y) const {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+}  // namespace hp

@@ -1,0 +1,121 @@
+#include "platform/render/text_layout.h"
+
+#include <algorithm>
+
+namespace hp {
+
+std::u32string decodeUtf8(std::string_view text) {
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        int extra = (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 0;
+        bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < text.size();
+        char32_t cp = b & (0x3F >> extra);
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+namespace {
+
+float advanceOf(const TextLayout& layout, char32_t c) {
+    if (layout.font == nullptr) return 0.5f * layout.lineHeight;
+    const BakedGlyph* g = layout.font->glyph(c);
+    return g ? g->advance * layout.scale : 0.0f;
+}
+
+float widthOf(const TextLayout& layout, std::size_t begin, std::size_t end) {
+    while (end > begin && layout.codepoints[end - 1] == U' ') --end;
+    float w = 0;
+    for (std::size_t i = begin; i < end; ++i) w += advanceOf(layout, layout.codepoints[i]);
+    return w;
+}
+
+}  // namespace
+
+TextLayout layoutText(FontCache& fonts, std::string_view text, const TextStyle& style, float maxWidth) {
+    TextLayout layout;
+    layout.codepoints = decodeUtf8(text);
+    const float size = std::max(1.0f, style.size);
+    layout.font = fonts.font(size);
+    if (layout.font != nullptr) {
+        layout.scale = size / static_cast<float>(layout.font->pixelSize);
+        layout.ascent = layout.font->ascent * layout.scale;
+        layout.lineHeight = layout.font->lineHeight() * layout.scale * style.lineSpacing;
+    } else {
+        // No font file: keep layout plausible so UI sizes stay sane; nothing is drawn.
+        layout.ascent = size * 0.8f;
+        layout.lineHeight = size * 1.2f * style.lineSpacing;
+    }
+    const bool wrap = style.wrap && maxWidth > 0;
+    const std::u32string& cps = layout.codepoints;
+    auto emit = [&](std::size_t b, std::size_t e) { layout.lines.push_back({b, e, widthOf(layout, b, e)}); };
+
+    std::size_t paragraph = 0;
+    while (paragraph <= cps.size()) {
+        std::size_t paragraphEnd = cps.find(U'\n', paragraph);
+        if (paragraphEnd == std::u32string::npos) paragraphEnd = cps.size();
+        std::size_t lineStart = paragraph;
+        std::size_t lastSpace = std::u32string::npos;
+        float x = 0;
+        std::size_t i = paragraph;
+        while (i < paragraphEnd) {
+            char32_t c = cps[i];
+            float adv = advanceOf(layout, c);
+            if (c == U' ') {
+                lastSpace = i;
+            } else if (wrap && x + adv > maxWidth && i > lineStart) {
+                if (lastSpace != std::u32string::npos && lastSpace >= lineStart) {
+                    emit(lineStart, lastSpace);
+                    lineStart = lastSpace + 1;
+                } else {
+                    emit(lineStart, i);  // one word wider than the box: break inside it
+                    lineStart = i;
+                }
+                lastSpace = std::u32string::npos;
+                x = 0;
+                for (std::size_t k = lineStart; k < i; ++k) x += advanceOf(layout, cps[k]);
+                continue;
+            }
+            x += adv;
+            ++i;
+        }
+        emit(lineStart, paragraphEnd);
+        if (paragraphEnd == cps.size()) break;
+        paragraph = paragraphEnd + 1;
+    }
+    for (const TextLine& l : layout.lines) layout.width = std::max(layout.width, l.width);
+    layout.height = layout.lineHeight * static_cast<float>(layout.lines.size());
+    return layout;
+}
+
+TextSize measureText(FontCache& fonts, std::string_view text, float size, float wrapWidth) {
+    TextStyle style;
+    style.size = size;
+    style.wrap = wrapWidth > 0;
+    TextLayout layout = layoutText(fonts, text, style, wrapWidth);
+    return {layout.width, layout.height, static_cast<int>(layout.lines.size())};
+}
+
+}  // namespace hp
