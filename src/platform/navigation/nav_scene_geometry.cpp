@@ -40,18 +40,25 @@ bool isRigidBody(const Component& c) {
     return name == "Rigidbody" || name == "RigidBody";
 }
 
-// True when the object or one of its ancestors moves on its own or is left out of the navmesh.
-bool movesOrIsLeftOut(const GameObject& object) {
+bool hasRigidBody(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent()) {
-        for (const auto& c : o->components()) {
-            if (isRigidBody(*c) || dynamic_cast<const NavMeshAgent*>(c.get())) return true;
-            if (auto* m = dynamic_cast<const NavMeshModifier*>(c.get()); m && m->ignoreFromBuild) return true;
-        }
+        for (const auto& c : o->components())
+            if (isRigidBody(*c)) return true;
     }
     return false;
 }
 
 }  // namespace
+
+bool leftOutOfNavMesh(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (dynamic_cast<const NavMeshAgent*>(c.get())) return true;
+            if (auto* m = dynamic_cast<const NavMeshModifier*>(c.get()); m && m->ignoreFromBuild) return true;
+        }
+    }
+    return false;
+}
 
 void collectSceneGeometry(Engine& engine, NavGeometry& geometry) {
     engine.visitObjects(
@@ -59,7 +66,8 @@ void collectSceneGeometry(Engine& engine, NavGeometry& geometry) {
             if (!object.activeInHierarchy()) return;
             for (const auto& c : object.components()) {
                 if (c->typeName() != "BoxCollider" || !c->isActiveAndEnabled()) continue;
-                if (boolField(*c, "isTrigger", false) || movesOrIsLeftOut(object)) continue;
+                if (boolField(*c, "isTrigger", false) || hasRigidBody(object) || leftOutOfNavMesh(object))
+                    continue;
                 const Transform& t = object.transform();
                 const Vec3 size = scale(vecField(*c, "size", Vec3::one()), t.lossyScale());
                 NavBox box;

@@ -11,6 +11,7 @@
 namespace hp {
 
 class Engine;
+class GameObject;
 
 // Leaves its object and everything under it out of the navmesh (doors that swing, props that get moved).
 class NavMeshModifier : public Component {
@@ -21,6 +22,10 @@ class NavMeshModifier : public Component {
         c.field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild);
     }
 };
+
+// True when the object or an ancestor carries a NavMeshAgent (characters' own colliders walk with them)
+// or a NavMeshModifier that leaves it out of the build.
+bool leftOutOfNavMesh(const GameObject& object);
 
 // Adds the active scene's static box colliders to `geometry`. Colliders are read by their registered
 // fields ("size", "center", "isTrigger", "walkable"), so any module's BoxCollider serves. A collider with a
