@@ -244,8 +244,10 @@ void ControllerReader::state(const Json& v, const std::string& pointer, const An
 }
 
 void ControllerReader::pose(const Json& v, const std::string& pointer, AnimatorState& s) {
-    r_.object(v, pointer, {});  // only the type check; every key is a path
-    if (!v.is_object()) return;
+    if (!v.is_object()) {  // every key is a path
+        r_.fault(pointer, "expected an object of paths, found " + json_read::typeName(v));
+        return;
+    }
     for (auto it = v.begin(); it != v.end(); ++it) {
         std::string entryPointer = jsonPointerChild(pointer, it.key());
         const Json& entry = it.value();
