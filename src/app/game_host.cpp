@@ -81,6 +81,23 @@ bool GameHost::start(const std::optional<std::string>& scene, std::vector<std::s
     return true;
 }
 
+bool GameHost::loadSceneText(const std::string& sceneName, const std::string& text,
+                             std::vector<std::string>& faults) {
+    if (engine_->buildList().empty()) {
+        std::vector<std::string> ignored;
+        if (auto list = loader_->readBuildList(ignored)) engine_->setBuildList(*list);
+    }
+    engine_->setSceneSource([this, text](Engine& e, const std::string& name, std::vector<std::string>& f) {
+        auto s = loader_->loadFromText(e, name + ".json", text, f);
+        if (s) s->name = name;
+        return s;
+    });
+    bool ok = engine_->loadSceneNow(sceneName);
+    for (auto& f : engine_->lastLoadFaults()) faults.push_back(f);
+    engine_->setSceneSource(loader_->source());
+    return ok;
+}
+
 bool GameHost::validateAllScenes(std::vector<std::string>& faults) {
     size_t before = faults.size();
     auto list = loader_->readBuildList(faults);

@@ -45,6 +45,10 @@ public:
     // Reads the build list and loads `scene` (a name or build index; default: the menu scene, index 0).
     bool start(const std::optional<std::string>& scene, std::vector<std::string>& faults);
 
+    // Loads a scene from JSON text now, under `sceneName` (so "Level4" gets build index 4). Tests use it
+    // for small fixture scenes.
+    bool loadSceneText(const std::string& sceneName, const std::string& text, std::vector<std::string>& faults);
+
     Engine& engine() { return *engine_; }
     SceneLoader& loader() { return *loader_; }
     ServicesSystem& services();

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/runner_script.h"
+
+namespace {
+using namespace hp;
+
+TEST(RunnerScript, ActionsAreReadAndSortedByTime) {
+    auto r = parseRunnerScript(R"([
+      {"at": 2, "hold": "Vertical", "value": 1, "for": 1.5},
+      {"at": 0.5, "click": "MyUI/Intro/Play"},
+      {"at": 3, "call": "GameManager.AnotherObjectiveDone"},
+      {"at": 3, "call": "Player", "op": "Damage", "arg": 10},
+      {"at": 4, "teleport": "Player", "position": [1, 0, 2], "yaw": 90},
+      {"at": 5, "walkto": [3, 0, 4]},
+      {"at": 6, "lookat": "Key"},
+      {"at": 7, "look": [5, -2]},
+      {"at": 8, "pause": true}, {"at": 9, "resume": true}, {"at": 1, "press": "Fire1"}])");
+    auto* list = std::get_if<std::vector<ScriptAction>>(&r);
+    ASSERT_NE(list, nullptr) << std::get<std::string>(r);
+    ASSERT_EQ(list->size(), 11u);
+    EXPECT_EQ((*list)[0].kind, ScriptAction::Kind::Click);
+    EXPECT_EQ((*list)[1].kind, ScriptAction::Kind::Press);
+    EXPECT_EQ((*list)[2].kind, ScriptAction::Kind::Hold);
+    EXPECT_DOUBLE_EQ((*list)[2].duration, 1.5);
+    EXPECT_EQ((*list)[4].op, "Damage");
+    EXPECT_EQ((*list)[4].arg, 10);
+    EXPECT_EQ(*(*list)[5].yaw, 90);
+    EXPECT_TRUE((*list)[6].hasPoint);
+    EXPECT_FALSE((*list)[7].hasPoint);
+    EXPECT_EQ((*list)[7].target, "Key");
+}
+
+TEST(RunnerScript, BadActionsAreNamed) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{", "script is not valid JSON"},
+        {R"({"at": 1})", "script must be a list of actions"},
+        {R"([{"click": "A"}])", "action 0: \"at\" must be a time in seconds (0 or more)"},
+        {R"([{"at": 1}])", "action 0: give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, resume"},
+        {R"([{"at": 1, "press": "Fire1", "click": "B"}])", "action 0: give exactly one of"},
+        {R"([{"at": 1, "hold": "Vertical"}])", "action 0: \"hold\" needs \"for\": seconds (more than 0)"},
+        {R"([{"at": 1, "press": "Fire1"}, {"at": 2, "call": "NoDot"}])",
+         "action 1: \"call\" takes \"Type.Operation\", or an object name with \"op\""},
+        {R"([{"at": 1, "teleport": "Player"}])", "action 0: \"teleport\" needs \"position\": [x, y, z]"},
+        {R"([{"at": 1, "look": 3}])", "action 0: \"look\" takes [dx, dy]"},
+        {R"([{"at": 1, "press": "Fire1", "speed": 2}])", "action 0: unknown key \"speed\""},
+    };
+    for (auto& c : cases) {
+        auto r = parseRunnerScript(c.text);
+        auto* err = std::get_if<std::string>(&r);
+        ASSERT_NE(err, nullptr) << c.text;
+        EXPECT_EQ(err->rfind(c.message, 0), 0u) << *err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The runner end to end: the real binary, its exit codes and its report.
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+
+namespace {
+using namespace hp::test;
+
+TEST(Runner, ReportHasTheAgreedTopLevelFields) {
+    int code = -1;
+    auto report = runHallpass({"--headless", "--scene", "1", "--frames", "30", "--watch", "Main Camera"}, &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(report.is_object());
+    for (const char* key : {"scene", "frames", "time", "unscaledTime", "timeScale", "prefs", "analytics", "ads",
+                            "sounds", "log", "visibleTexts", "watch"})
+        EXPECT_TRUE(report.contains(key)) << key;
+    EXPECT_EQ(report.size(), 12u);
+    EXPECT_EQ(report["scene"]["index"], 1);
+    EXPECT_EQ(report["scene"]["name"], "Level1");
+    EXPECT_EQ(report["frames"], 30);
+    EXPECT_NEAR(report["unscaledTime"].get<double>(), 0.5, 1e-6);
+    EXPECT_EQ(report["watch"]["Main Camera"]["path"], "Main Camera");
+}
+
+TEST(Runner, ScriptedTeleportShowsInTheWatch) {
+    TempDir dir;
+    auto script = writeFile(dir.path(), "s.json", R"([{"at": 0.1, "teleport": "Main Camera", "position": [3, 2, 1], "yaw": 90}])");
+    int code = -1;
+    auto report = runHallpass({"--headless", "--scene", "Level1", "--seconds", "0.5", "--script", script.string(),
+                               "--watch", "Main Camera"}, &code);
+    ASSERT_EQ(code, 0);
+    auto& w = report["watch"]["Main Camera"];
+    EXPECT_NEAR(w["position"][0].get<double>(), 3, 1e-4);
+    EXPECT_NEAR(w["yaw"].get<double>(), 90, 1e-3);
+}
+
+TEST(Runner, BadFlagsAndScriptsExitWithTwo) {
+    TempDir dir;
+    auto bad = writeFile(dir.path(), "bad.json", R"([{"at": 1, "jump": true}])");
+    std::string out;
+    int code = -1;
+    runHallpass({"--headless", "--frames", "x"}, &code, &out);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find("--frames takes a whole number"), std::string::npos) << out;
+    runHallpass({"--headless", "--script", bad.string()}, &code, &out);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find("action 0: give exactly one of"), std::string::npos) << out;
+}
+
+TEST(Runner, AMissingSceneExitsWithOne) {
+    std::string out;
+    int code = -1;
+    runHallpass({"--headless", "--scene", "Level99", "--frames", "1"}, &code, &out);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("scenes/Level99.json: /: no such scene file"), std::string::npos) << out;
+}
+
+TEST(Runner, ValidateChecksEveryShippedScene) {
+    std::string out;
+    int code = -1;
+    runHallpass({"--validate"}, &code, &out);
+    EXPECT_EQ(code, 0) << out;
+    TempDir assets;
+    std::filesystem::create_directories(assets.path() / "scenes");
+    writeFile(assets.path() / "scenes", "build.json", R"({"scenes": ["Broken"]})");
+    writeFile(assets.path() / "scenes", "Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    runHallpass({"--validate", "--assets", assets.path().string()}, &code, &out);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("scenes/Broken.json: /objects/0/components/0/type: unknown component type \"Nope\""),
+              std::string::npos)
+        << out;
+}
+
+}  // namespace

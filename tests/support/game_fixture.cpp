@@ -1,0 +1,136 @@
+#include "support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hp::test {
+
+TempDir::TempDir() {
+    static int counter = 0;
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("hallpass-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+             std::to_string(rd() % 100000));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path shippedAssets() { return std::filesystem::path(HP_SOURCE_DIR) / "assets"; }
+
+GameFixture::GameFixture(std::uint64_t seed, std::filesystem::path assets) {
+    GameConfig cfg;
+    cfg.assetsDir = std::move(assets);
+    cfg.dataDir = data_.path();
+    cfg.seed = seed;
+    game_ = std::make_unique<GameHost>(std::move(cfg));
+    std::vector<std::string> faults;
+    auto list = game_->loader().readBuildList(faults);
+    if (list) game_->engine().setBuildList(*list);
+}
+
+void GameFixture::loadScene(const std::string& nameOrIndex) {
+    if (!engine().loadSceneNow(nameOrIndex)) {
+        std::string all;
+        for (auto& f : engine().lastLoadFaults()) all += f + "\n";
+        throw std::runtime_error("scene " + nameOrIndex + " did not load:\n" + all);
+    }
+}
+
+void GameFixture::loadSceneText(const std::string& text, const std::string& asScene) {
+    std::vector<std::string> faults;
+    if (!game_->loadSceneText(asScene, text, faults)) {
+        std::string all;
+        for (auto& f : faults) all += f + "\n";
+        throw std::runtime_error("fixture scene did not load:\n" + all);
+    }
+}
+
+void GameFixture::frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) {
+        game_->steerBeforeFrame();
+        engine().runFrame(dt);
+    }
+}
+
+void GameFixture::seconds(float s, float dt) { frames(static_cast<int>(std::lround(s / dt)), dt); }
+
+GameObject& GameFixture::object(const std::string& nameOrPath) {
+    GameObject* o = engine().findIncludingInactive(nameOrPath);
+    if (!o) throw std::runtime_error("no object " + nameOrPath);
+    return *o;
+}
+
+std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name, const std::string& text) {
+    auto p = dir / name;
+    std::ofstream(p) << text;
+    return p;
+}
+
+nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode, std::string* output) {
+    TempDir scratch;
+    bool hasData = false, hasReport = false;
+    for (auto& a : args) {
+        hasData = hasData || a == "--data-dir";
+        hasReport = hasReport || a == "--report";
+    }
+    if (!hasData) {
+        args.push_back("--data-dir");
+        args.push_back((scratch.path() / "data").string());
+    }
+    auto reportPath = scratch.path() / "report.json";
+    if (!hasReport) {
+        args.push_back("--report");
+        args.push_back(reportPath.string());
+    }
+    std::string cmd = "'" + std::string(HP_HALLPASS_BINARY) + "'";
+    for (auto& a : args) {
+        std::string quoted;
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        cmd += " '" + quoted + "'";
+    }
+    cmd += " 2>&1";
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (p) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        int status = ::pclose(p);
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else if (exitCode) {
+        *exitCode = -1;
+    }
+    if (output) *output = out;
+    std::ifstream in(reportPath);
+    if (!in) return nullptr;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str(), nullptr, false);
+}
+
+int soundCount(const nlohmann::json& report, const std::string& clip) {
+    int n = 0;
+    for (auto& s : report["sounds"])
+        if (s["clip"] == clip) ++n;
+    return n;
+}
+
+bool textVisible(const nlohmann::json& report, const std::string& text) {
+    for (auto& t : report["visibleTexts"])
+        if (t == text) return true;
+    return false;
+}
+
+}  // namespace hp::test
