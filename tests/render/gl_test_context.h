@@ -8,44 +8,62 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/frame_renderer.h"
 #include "platform/render/gl_render_device.h"
+#include "platform/render/image_io.h"
 #include "platform/window/window.h"
 
 namespace hp::test {
 
-struct GlContext {
-    std::unique_ptr<Window> window;
-    std::string error;
-
-    static std::unique_ptr<GlContext> open() {
-        auto ctx = std::make_unique<GlContext>();
-        WindowSettings s;
-        s.hidden = true;
-        s.vsync = false;
-        s.width = 256;
-        s.height = 144;
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') s.videoDriver = "offscreen";
-        ctx->window = Window::create(s, &ctx->error);
-        if (!ctx->window && s.videoDriver.empty()) {
-            std::string first = ctx->error;
-            s.videoDriver = "offscreen";
-            ctx->window = Window::create(s, &ctx->error);
-            if (!ctx->window) ctx->error = first + "; offscreen: " + ctx->error;
-        }
+class GlContext {
+  public:
+    // Opens the shared context once per test program.
+    static GlContext& get() {
+        static GlContext ctx;  // test-program scope only: one window for all pixel tests
         return ctx;
     }
 
-    std::unique_ptr<FrameRenderer> makeRenderer(std::string* why) {
-        if (!window) {
-            *why = "no GL context: " + error;
+    // A fresh device on the shared context, or nullptr with the reason in `why`.
+    std::unique_ptr<RenderDevice> device(std::string* why) {
+        if (!window_) {
+            *why = "no GL context could be created (" + error_ + "); pixel tests need Xvfb or EGL";
             return nullptr;
         }
-        auto device = createGlRenderDevice(window->glLoader(), why);
-        if (!device) return nullptr;
-        return std::make_unique<FrameRenderer>(std::move(device));
+        return createGlRenderDevice(window_->glLoader(), why);
     }
+
+  private:
+    GlContext() {
+        WindowSettings s;
+        s.hidden = true;
+        s.vsync = false;
+        s.width = 160;
+        s.height = 90;
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') s.videoDriver = "offscreen";
+        window_ = Window::create(s, &error_);
+        if (!window_ && s.videoDriver.empty()) {
+            std::string first = error_;
+            s.videoDriver = "offscreen";
+            window_ = Window::create(s, &error_);
+            if (!window_) error_ = first + "; offscreen: " + error_;
+        }
+    }
+    std::unique_ptr<Window> window_;
+    std::string error_;
 };
+
+// Channel values of a pixel compared with a colour in 0..1, within a few steps of 255.
+inline ::testing::AssertionResult pixelNear(const Image& img, int x, int y, Color c, int tolerance = 4) {
+    Image::Rgba p = img.at(x, y);
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    int want[3] = {byte(c.r), byte(c.g), byte(c.b)};
+    int got[3] = {p.r, p.g, p.b};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(want[i] - got[i]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
+                   << "), expected (" << want[0] << ", " << want[1] << ", " << want[2] << ")";
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace hp::test

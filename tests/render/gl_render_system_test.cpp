@@ -1,0 +1,153 @@
+// Pixel checks of whole frames drawn by the render system from scene components on the GL device.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "gl_test_context.h"
+#include "platform/core/engine.h"
+#include "platform/core/script.h"
+#include "platform/render/render_system.h"
+
+namespace hp {
+namespace {
+
+constexpr int kW = 160, kH = 90;
+
+class GlRenderSystemTest : public ::testing::Test {
+  protected:
+    Engine engine;
+    RenderSystem* render = nullptr;
+    const Color fog{0.3f, 0.5f, 0.7f, 1};
+
+    void SetUp() override {
+        std::string why;
+        auto device = test::GlContext::get().device(&why);
+        ASSERT_NE(device, nullptr) << why;
+        registerRenderTypes(engine.registry());
+        RenderSystemSettings s;
+        s.screenWidth = kW;
+        s.screenHeight = kH;
+        render = &engine.addSystem(std::make_unique<RenderSystem>(std::move(device), s));
+        SceneRenderSettings look;
+        look.ambient = Color::black();
+        look.fog = FogSettings{true, fog, FogMode::Linear, 50, 100, 0};
+        render->setSceneSettings(look);
+        GameObject& sun = engine.createObject("Sun");
+        sun.addComponent<Light>().type = LightType::Directional;  // shines along +Z, as the camera looks
+    }
+    Camera& mainCamera() {
+        GameObject& o = engine.createObject("Camera");
+        o.setTag("MainCamera");
+        return o.addComponent<Camera>();
+    }
+    MeshRenderer& object(const std::string& name, Vec3 at, Color color, int layer = 0) {
+        GameObject& o = engine.createObject(name);
+        o.transform().setPosition(at);
+        o.setLayer(layer);
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.color = color;
+        return r;
+    }
+    Image frame() {
+        engine.runFrame(1.0f / 60);
+        render->finishFrame();
+        auto img = render->renderer().readPixels(0);
+        EXPECT_TRUE(img);
+        return img ? *img : Image{};
+    }
+};
+
+TEST_F(GlRenderSystemTest, LitBoxInTheCentreHasItsColourAndTheSkyIsTheFogColour) {
+    mainCamera();
+    object("Crate", {0, 0, 5}, Color{0.8f, 0.2f, 0.2f, 1});
+    Image img = frame();
+    EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {0.8f, 0.2f, 0.2f}));
+    EXPECT_TRUE(test::pixelNear(img, 3, 3, fog));
+    EXPECT_EQ(render->mainCamera()->gameObject().name(), "Camera");
+}
+
+TEST_F(GlRenderSystemTest, ACullingMaskHidesALayer) {
+    const int invisible = 9;
+    Camera& cam = mainCamera();
+    MeshRenderer& box = object("Blip", {0, 0, 5}, Color{0, 1, 0, 1}, invisible);
+    EXPECT_TRUE(test::pixelNear(frame(), kW / 2, kH / 2, {0, 1, 0}));
+    cam.cullingMask = ~(1 << invisible);
+    EXPECT_TRUE(test::pixelNear(frame(), kW / 2, kH / 2, fog));
+    box.gameObject().setLayer(0);  // the radar moves blips between layers
+    EXPECT_TRUE(test::pixelNear(frame(), kW / 2, kH / 2, {0, 1, 0}));
+}
+
+TEST_F(GlRenderSystemTest, ARenderTextureShowsWhatItsCameraSees) {
+    // The minimap camera sees a green box above a blue one, far from where the main camera looks.
+    GameObject& texObj = engine.createObject("MiniMapTexture");
+    RenderTexture& tex = texObj.addComponent<RenderTexture>();
+    tex.width = 64;
+    tex.height = 64;
+    GameObject& miniObj = engine.createObject("MinimapCamera");
+    miniObj.transform().setPosition({100, 0, 0});
+    Camera& mini = miniObj.addComponent<Camera>();
+    mini.targetTexture = Ref<RenderTexture>(&tex);
+    mini.clearFlags = Camera::ClearFlags::SolidColor;
+    mini.clearColor = Color::black();
+    object("Top", {100, 0.8f, 4}, Color{0, 1, 0, 1}).unlit = true;
+    object("Bottom", {100, -0.8f, 4}, Color{0, 0, 1, 1}).unlit = true;
+    mainCamera();
+    struct Overlay : Script {
+        RenderSystem* render;
+        RenderTexture* tex;
+        void onDraw() override { render->drawTexture({80, 10, 60, 60}, *tex); }
+    };
+    Overlay& gui = engine.createObject("GUIManager").addComponent<Overlay>();
+    gui.render = render;
+    gui.tex = &tex;
+    Image img = frame();
+    EXPECT_TRUE(test::pixelNear(img, 110, 25, {0, 1, 0}));  // upper part of the overlay: the top box
+    EXPECT_TRUE(test::pixelNear(img, 110, 55, {0, 0, 1}));  // lower part: the bottom box
+    EXPECT_TRUE(test::pixelNear(img, 40, 45, fog));         // the main camera sees only sky
+    EXPECT_TRUE(test::pixelNear(img, 150, 45, fog));        // outside the overlay
+}
+
+TEST_F(GlRenderSystemTest, AScreenshotIsTwiceTheScreenSizeAndShowsTheFrame) {
+    auto dir = std::filesystem::temp_directory_path() / ("hp_gl_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    mainCamera();
+    object("Crate", {0, 0, 5}, Color{0.8f, 0.2f, 0.2f, 1});
+    TextStyle style;
+    style.size = 12;
+    render->ui().text({4, 4, 100, 20}, "Level 1", style);
+    const std::string path = (dir / "Screenshot1.png").string();
+    render->requestScreenshot(path, 2);
+    frame();
+    auto shot = loadImageFile(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 2 * kW);
+    EXPECT_EQ(shot->height, 2 * kH);
+    EXPECT_TRUE(test::pixelNear(*shot, kW, kH, {0.8f, 0.2f, 0.2f}));
+    EXPECT_TRUE(test::pixelNear(*shot, 2 * kW - 4, 2 * kH - 4, fog));
+    int textPixels = 0;  // the HUD text scaled with the picture
+    for (int y = 8; y < 48; ++y)
+        for (int x = 8; x < 200; ++x) textPixels += shot->at(x, y).r > 200 ? 1 : 0;
+    EXPECT_GT(textPixels, 40);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GlRenderSystemTest, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsBehind) {
+    Camera& back = mainCamera();
+    back.depth = 0;
+    object("Far", {0, 0, 20}, Color{1, 0, 0, 1}).unlit = true;
+    GameObject& frontObj = engine.createObject("Overlay camera");
+    Camera& front = frontObj.addComponent<Camera>();
+    front.depth = 1;
+    front.clearFlags = Camera::ClearFlags::DepthOnly;
+    front.cullingMask = 1 << 5;
+    MeshRenderer& hud = object("Hand", {1.2f, 0, 3}, Color{0, 1, 0, 1}, 5);
+    hud.unlit = true;
+    back.cullingMask = ~(1 << 5);
+    Image img = frame();
+    EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {1, 0, 0}));       // the far box from the back camera
+    EXPECT_TRUE(test::pixelNear(img, kW / 2 + 36, kH / 2, {0, 1, 0}));  // the near one from the front camera
+}
+
+}  // namespace
+}  // namespace hp
