@@ -36,7 +36,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return a->motion == Motion::Dynamic || b->motion == Motion::Dynamic;
 }
 
+// Surfaces meet with the average of their friction and bounciness (Bullet multiplies them, so a
+// bouncy stone would not bounce off a plain floor). Stateless, so setting it for every world is harmless.
+namespace {
+btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+}  // namespace
+
 World::Impl::Impl() {
+    gCalculateCombinedFrictionCallback = &combinedFriction;
+    gCalculateCombinedRestitutionCallback = &combinedRestitution;
     layerMasks.fill(kAllLayers);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(btVector3(0, -9.81f, 0));
@@ -103,6 +116,8 @@ void World::Impl::configureRigid(Body& b) {
         r.setCollisionFlags(flags);
         r.forceActivationState(ACTIVE_TAG);
         r.setDeactivationTime(0);
+        // Bullet's default (0.8 m/s) puts a slowly rolling stone or a pushed crate to sleep mid-motion.
+        r.setSleepingThresholds(0.05f, 0.1f);
     } else {
         r.setMassProps(0, btVector3(0, 0, 0));
         r.setLinearVelocity(btVector3(0, 0, 0));
@@ -125,13 +140,15 @@ void World::Impl::configureRigid(Body& b) {
         r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(btVector3(0, 0, 0));
     }
-    // Small fast bodies (thrown stones) sweep instead of tunnelling through thin walls.
+    // Fast bodies (thrown stones) sweep instead of tunnelling through thin walls.
     if (b.motion == Motion::Dynamic) {
         btVector3 centre;
         float radius = 0;
         b.shape->getBoundingSphere(centre, radius);
-        r.setCcdMotionThreshold(radius * 0.5f);
-        r.setCcdSweptSphereRadius(radius * 0.4f);
+        // Only when a step moves it further than its own size: Bullet's swept contacts take the spin
+        // out of a landing ball, so slower bodies collide the ordinary way.
+        r.setCcdMotionThreshold(std::max(radius * 2.0f, 0.02f));
+        r.setCcdSweptSphereRadius(radius * 0.5f);
     } else {
         r.setCcdMotionThreshold(0);
     }
@@ -307,6 +324,7 @@ void World::destroyBody(BodyId id) {
     if (!b) return;
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
+    for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
     impl_->bodies.erase(id);
 }
 
@@ -448,6 +466,33 @@ void World::applyImpulseAt(BodyId id, Vec3 impulse, Vec3 worldPoint) {
     if (b.motion != Motion::Dynamic) return;
     b.rigid->applyImpulse(toBt(impulse), toBt(worldPoint) - b.rigid->getCenterOfMassPosition());
     b.rigid->activate(true);
+}
+
+void World::applyForceAt(BodyId id, Vec3 force, Vec3 worldPoint) {
+    Body& b = impl_->body(id);
+    if (b.motion != Motion::Dynamic) return;
+    b.rigid->applyForce(toBt(force), toBt(worldPoint) - b.rigid->getCenterOfMassPosition());
+    b.rigid->activate(true);
+}
+
+void World::ignoreCollision(BodyId a, BodyId b, bool ignore) {
+    Body* x = impl_->find(a);
+    Body* y = impl_->find(b);
+    if (!x || !y || x == y) return;
+    x->rigid->setIgnoreCollisionCheck(y->rigid.get(), ignore);
+    y->rigid->setIgnoreCollisionCheck(x->rigid.get(), ignore);
+    std::erase(x->ignored, b);
+    std::erase(y->ignored, a);
+    if (ignore) {
+        x->ignored.push_back(b);
+        y->ignored.push_back(a);
+    }
+}
+
+void World::setMaterial(BodyId id, float friction, float restitution) {
+    Body& b = impl_->body(id);
+    b.rigid->setFriction(std::max(0.0f, friction));
+    b.rigid->setRestitution(std::clamp(restitution, 0.0f, 1.0f));
 }
 
 void World::setUseGravity(BodyId id, bool useGravity) {

@@ -66,7 +66,11 @@ class World {
     void applyForce(BodyId id, Vec3 force);
     void applyImpulse(BodyId id, Vec3 impulse);
     void applyImpulseAt(BodyId id, Vec3 impulse, Vec3 worldPoint);
+    void applyForceAt(BodyId id, Vec3 force, Vec3 worldPoint);
+    // Two bodies of one rigid object never touch each other.
+    void ignoreCollision(BodyId a, BodyId b, bool ignore);
     void setUseGravity(BodyId id, bool useGravity);
+    void setMaterial(BodyId id, float friction, float restitution);
     void setDamping(BodyId id, float linear, float angular);
     void setMass(BodyId id, float mass);
     float mass(BodyId id) const;

@@ -47,6 +47,7 @@ struct Body {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
     btVector3 velocityBeforeStep{0, 0, 0};
+    std::vector<BodyId> ignored;  // bodies this one never touches (dropped on removal)
 
     bool moves() const { return motion != Motion::Static; }
 };

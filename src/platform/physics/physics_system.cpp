@@ -1,0 +1,541 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+#include "platform/physics/area2d.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hp {
+
+namespace {
+
+using physics::BodyId;
+using physics::kNoBody;
+
+enum class Role { Static, Kinematic, Dynamic, Follower, Mover };
+
+// Unity-style drag (v /= 1 + drag * dt per step) as Bullet's damping factor for the fixed step.
+float dampingFor(float drag, float step) {
+    if (!(drag > 0) || !(step > 0)) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * step, -1.0f / step), 0.0f, 1.0f);
+}
+
+bool hasAgent(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (c->typeName() == "NavMeshAgent") return true;
+    return false;
+}
+
+// What the shape of a collider looks like now, to notice edits between steps.
+struct ShapeState {
+    physics::Shape shape;
+    Vec3 offset;  // scaled, unrotated centre offset
+    float stepOffset = 0;
+    float slopeLimit = 0;
+    bool operator==(const ShapeState& o) const {
+        return shape.kind == o.shape.kind && shape.halfExtents == o.shape.halfExtents &&
+               shape.radius == o.shape.radius && shape.height == o.shape.height &&
+               shape.axis == o.shape.axis && offset == o.offset && stepOffset == o.stepOffset &&
+               slopeLimit == o.slopeLimit;
+    }
+};
+
+Vec3 absVec(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+ShapeState shapeOf(const Collider& c) {
+    const Vec3 s = absVec(c.transform().lossyScale());
+    ShapeState st;
+    st.offset = scale(c.center, c.transform().lossyScale());
+    switch (c.kind()) {
+        case Collider::Kind::Box: {
+            const auto& b = static_cast<const BoxCollider&>(c);
+            st.shape = physics::Shape::box(scale(absVec(b.size), s) * 0.5f);
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& b = static_cast<const SphereCollider&>(c);
+            st.shape = physics::Shape::sphere(std::fabs(b.radius) * std::max({s.x, s.y, s.z}));
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& b = static_cast<const CapsuleCollider&>(c);
+            const int axis = std::clamp(b.direction, 0, 2);
+            const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
+            const float across =
+                axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+            st.shape =
+                physics::Shape::capsule(std::fabs(b.radius) * across, std::fabs(b.height) * along, axis);
+            break;
+        }
+        case Collider::Kind::Mover: {
+            const auto& m = static_cast<const CharacterController&>(c);
+            st.shape = physics::Shape::capsule(std::fabs(m.radius) * std::max(s.x, s.z),
+                                               std::fabs(m.height) * s.y, 1);
+            st.stepOffset = m.stepOffset;
+            st.slopeLimit = m.slopeLimit;
+            break;
+        }
+    }
+    return st;
+}
+
+// The physics settings of a rigid body, to notice edits between steps.
+struct BodyState {
+    float mass = 1, drag = 0, angularDrag = 0;
+    bool useGravity = true, isKinematic = false;
+    bool operator==(const BodyState&) const = default;
+};
+
+BodyState bodyStateOf(const Rigidbody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic};
+}
+
+void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
+    // A copy: callbacks may add or remove components.
+    std::vector<std::shared_ptr<Component>> components = object.components();
+    for (auto& comp : components)
+        if (comp->isActiveAndEnabled()) fn(*comp);
+}
+
+}  // namespace
+
+struct PhysicsSystem::Tracked {
+    Collider* collider = nullptr;
+    BodyId body = kNoBody;
+    Role role = Role::Static;
+    Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
+    std::uint64_t change = 0;        // transform change count the body matches
+    ShapeState shape;
+    BodyState bodyState;
+    bool trigger = false;
+    int layer = 0;
+    float friction = 0, bounciness = 0;
+};
+
+PhysicsSystem::PhysicsSystem() : physics_(*this) {}
+PhysicsSystem::~PhysicsSystem() {
+    for (auto& t : tracked_) {
+        t->collider->body_ = 0;
+        t->collider->system_ = nullptr;
+        if (t->rigidbody) t->rigidbody->body_ = 0;
+    }
+    for (Collider* c : pending_) c->system_ = nullptr;
+    for (Area2D* a : areas_) a->system_ = nullptr;
+}
+
+PhysicsSystem::Tracked* PhysicsSystem::find(const Collider& c) const {
+    auto it = byBody_.find(c.body_);
+    return it == byBody_.end() ? nullptr : it->second;
+}
+
+Collider* PhysicsSystem::colliderOf(BodyId body) const {
+    auto it = byBody_.find(body);
+    return it == byBody_.end() ? nullptr : it->second->collider;
+}
+
+void PhysicsSystem::addCollider(Collider& c) {
+    if (c.system_ == this) return;
+    c.system_ = this;
+    pending_.push_back(&c);
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+    if (c.system_ != this) return;
+    std::erase(pending_, &c);
+    for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
+        if ((*it)->collider != &c) continue;
+        destroyBody(**it);
+        tracked_.erase(it);
+        break;
+    }
+    c.system_ = nullptr;
+    c.body_ = 0;
+}
+
+void PhysicsSystem::rigidbodyChanged(Rigidbody& rb) {
+    // Colliders under the rigid body are made again so they pick up (or drop) the simulation.
+    GameObject& owner = rb.gameObject();
+    std::vector<Collider*> again;
+    for (auto& t : tracked_) {
+        GameObject& o = t->collider->gameObject();
+        if (&o == &owner || o.isChildOf(owner)) again.push_back(t->collider);
+    }
+    for (Collider* c : again) {
+        removeCollider(*c);
+        addCollider(*c);
+    }
+}
+
+void PhysicsSystem::flush() {
+    if (pending_.empty()) return;
+    std::vector<Collider*> batch;
+    batch.swap(pending_);
+    // Colliders on a rigid body's own object first, so they drive the body and the rest follow it.
+    std::stable_partition(batch.begin(), batch.end(), [](Collider* c) {
+        Rigidbody* rb = c->attachedRigidbody();
+        return rb && &rb->gameObject() == &c->gameObject();
+    });
+    for (Collider* c : batch) createBody(*c);
+}
+
+void PhysicsSystem::createBody(Collider& c) {
+    auto t = std::make_unique<Tracked>();
+    t->collider = &c;
+    t->shape = shapeOf(c);
+    t->trigger = c.isTrigger && c.kind() != Collider::Kind::Mover;
+    t->layer = c.gameObject().layer();
+    const Transform& tr = c.transform();
+    const Quat rotation = tr.rotation();
+    const Vec3 position = tr.position() + rotation * t->shape.offset;
+
+    if (c.kind() == Collider::Kind::Mover) {
+        const auto& m = static_cast<const CharacterController&>(c);
+        physics::MoverDesc d;
+        d.position = position;
+        d.radius = t->shape.shape.radius;
+        d.height = t->shape.shape.height;
+        d.stepOffset = m.stepOffset;
+        d.slopeLimit = m.slopeLimit;
+        d.skinWidth = std::max(0.001f, m.skinWidth);
+        d.layer = t->layer;
+        t->role = Role::Mover;
+        t->body = world_.createMover(d);
+    } else {
+        physics::BodyDesc d;
+        d.shape = t->shape.shape;
+        d.position = position;
+        d.rotation = rotation;
+        d.trigger = t->trigger;
+        d.layer = t->layer;
+        d.friction = t->friction = c.friction;
+        d.restitution = t->bounciness = c.bounciness;
+        Rigidbody* rb = c.attachedRigidbody();
+        if (rb && !rb->body_ && &rb->gameObject() == &c.gameObject()) {
+            t->role = Role::Dynamic;
+            t->rigidbody = rb;
+            t->bodyState = bodyStateOf(*rb);
+            d.motion = rb->isKinematic ? physics::Motion::Kinematic : physics::Motion::Dynamic;
+            d.mass = rb->mass;
+            d.useGravity = rb->useGravity;
+            d.linearDamping = dampingFor(rb->drag, engine().time().fixedDeltaTime);
+            d.angularDamping = dampingFor(rb->angularDrag, engine().time().fixedDeltaTime);
+        } else if (rb) {
+            t->role = Role::Follower;
+            t->rigidbody = rb;
+            d.motion = physics::Motion::Kinematic;
+        } else if (hasAgent(c.gameObject())) {
+            t->role = Role::Kinematic;
+            d.motion = physics::Motion::Kinematic;
+        } else {
+            t->role = Role::Static;
+        }
+        t->body = world_.createBody(d);
+        if (t->role == Role::Dynamic) {
+            t->rigidbody->body_ = t->body;
+            world_.setLinearVelocity(t->body, t->rigidbody->storedVelocity_);
+            world_.setAngularVelocity(t->body, t->rigidbody->storedAngularVelocity_);
+        } else if (t->role == Role::Follower && t->rigidbody->body_) {
+            world_.ignoreCollision(t->body, t->rigidbody->body_, true);
+        }
+    }
+    t->change = tr.changeCount();
+    c.body_ = t->body;
+    byBody_[t->body] = t.get();
+    tracked_.push_back(std::move(t));
+}
+
+void PhysicsSystem::destroyBody(Tracked& t) {
+    if (t.role == Role::Dynamic && t.rigidbody && t.rigidbody->body_ == t.body) {
+        t.rigidbody->storedVelocity_ = world_.linearVelocity(t.body);
+        t.rigidbody->storedAngularVelocity_ = world_.angularVelocity(t.body);
+        t.rigidbody->body_ = 0;
+    }
+    world_.destroyBody(t.body);
+    byBody_.erase(t.body);
+    t.collider->body_ = 0;
+}
+
+void PhysicsSystem::syncToBodies() {
+    for (auto& tp : tracked_) {
+        Tracked& t = *tp;
+        Collider& c = *t.collider;
+        const Transform& tr = c.transform();
+        const std::uint64_t change = tr.changeCount();
+        ShapeState shape = shapeOf(c);
+        if (!(shape == t.shape)) {
+            if (t.role == Role::Mover) {
+                world_.setMoverShape(t.body, shape.shape.radius, shape.shape.height);
+                world_.setMoverLimits(t.body, shape.stepOffset, shape.slopeLimit);
+            } else {
+                world_.setShape(t.body, shape.shape);
+            }
+            t.shape = shape;
+            t.change = change - 1;  // the centre may have moved
+        }
+        const bool trigger = c.isTrigger && t.role != Role::Mover;
+        if (trigger != t.trigger) {
+            world_.setTrigger(t.body, trigger);
+            t.trigger = trigger;
+        }
+        if (c.friction != t.friction || c.bounciness != t.bounciness) {
+            t.friction = c.friction;
+            t.bounciness = c.bounciness;
+            world_.setMaterial(t.body, c.friction, c.bounciness);
+        }
+        if (c.gameObject().layer() != t.layer) {
+            t.layer = c.gameObject().layer();
+            world_.setLayer(t.body, t.layer);
+        }
+        if (t.role == Role::Dynamic) {
+            Rigidbody& rb = *t.rigidbody;
+            BodyState now = bodyStateOf(rb);
+            if (!(now == t.bodyState)) {
+                world_.setMotion(
+                    t.body, rb.isKinematic ? physics::Motion::Kinematic : physics::Motion::Dynamic, rb.mass);
+                world_.setMass(t.body, rb.mass);
+                world_.setUseGravity(t.body, rb.useGravity);
+                const float step = engine().time().fixedDeltaTime;
+                world_.setDamping(t.body, dampingFor(rb.drag, step), dampingFor(rb.angularDrag, step));
+                t.bodyState = now;
+            }
+            if (rb.hasMoveTarget_ || rb.hasRotationTarget_) {
+                const Quat rot = rb.hasRotationTarget_ ? rb.moveRotation_ : world_.pose(t.body).rotation;
+                const Vec3 pos = rb.hasMoveTarget_ ? rb.movePosition_ + rot * t.shape.offset
+                                                   : world_.pose(t.body).position;
+                if (rb.isKinematic)
+                    world_.moveKinematic(t.body, pos, rot);
+                else
+                    world_.setPose(t.body, pos, rot);
+                continue;  // the object follows the body after the step
+            }
+        }
+        if (change == t.change) continue;
+        t.change = change;
+        const Quat rotation = tr.rotation();
+        const Vec3 position = tr.position() + rotation * t.shape.offset;
+        const bool kinematicMotion = t.role == Role::Kinematic || t.role == Role::Follower ||
+                                     (t.role == Role::Dynamic && t.rigidbody->isKinematic);
+        if (t.role == Role::Mover)
+            world_.setPose(t.body, position, {});
+        else if (kinematicMotion)
+            world_.moveKinematic(t.body, position, rotation);
+        else
+            world_.setPose(t.body, position, rotation);
+    }
+}
+
+void PhysicsSystem::syncBack() {
+    for (auto& tp : tracked_) {
+        Tracked& t = *tp;
+        if (t.role != Role::Dynamic) continue;
+        Rigidbody& rb = *t.rigidbody;
+        const bool targeted = rb.hasMoveTarget_ || rb.hasRotationTarget_;
+        rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
+        if (rb.isKinematic && !targeted) continue;
+        if (!rb.isKinematic && world_.sleeping(t.body) && !targeted) continue;
+        const physics::Pose pose = world_.pose(t.body);
+        Transform& tr = rb.gameObject().transform();
+        tr.setPositionAndRotation(pose.position - pose.rotation * t.shape.offset, pose.rotation);
+        t.change = t.collider->transform().changeCount();
+    }
+}
+
+void PhysicsSystem::tell(Collider& c, const std::function<void(Component&)>& fn) {
+    GameObject& own = c.gameObject();
+    Rigidbody* rb = c.attachedRigidbody();
+    tellObject(own, fn);
+    if (rb && &rb->gameObject() != &own) tellObject(rb->gameObject(), fn);
+}
+
+void PhysicsSystem::dispatchTriggers() {
+    const std::vector<physics::TriggerEvent> events = world_.triggerEvents();
+    for (const auto& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            // Looked up each time: a callback may have switched either collider off.
+            Collider* self = colliderOf(side == 0 ? e.a : e.b);
+            Collider* other = colliderOf(side == 0 ? e.b : e.a);
+            if (!self || !other) break;
+            switch (e.phase) {
+                case physics::TriggerPhase::Enter:
+                    tell(*self, [other](Component& comp) { comp.onTriggerEnter(*other); });
+                    break;
+                case physics::TriggerPhase::Stay:
+                    tell(*self, [other](Component& comp) { comp.onTriggerStay(*other); });
+                    break;
+                case physics::TriggerPhase::Leave:
+                    tell(*self, [other](Component& comp) { comp.onTriggerLeave(*other); });
+                    break;
+            }
+        }
+    }
+}
+
+void PhysicsSystem::dispatchContacts() {
+    const std::vector<physics::ContactEvent> events = world_.contactEvents();
+    for (const auto& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = colliderOf(side == 0 ? e.a : e.b);
+            Collider* other = colliderOf(side == 0 ? e.b : e.a);
+            if (!self || !other) break;
+            Collision collision;
+            collision.collider = other;
+            collision.gameObject = &other->gameObject();
+            collision.rigidbody = other->attachedRigidbody();
+            // Backend normals point from b toward a; velocity is a's minus b's.
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            for (const auto& p : e.points)
+                collision.contacts.push_back({p.point, p.normal * sign, p.separation});
+            collision.relativeVelocity = e.relativeVelocity * -sign;
+            tell(*self, [&collision](Component& comp) { comp.onCollisionEnter(collision); });
+        }
+    }
+}
+
+void PhysicsSystem::addArea(Area2D& a) {
+    if (a.system_ == this) return;
+    a.system_ = this;
+    areas_.push_back(&a);
+    areaIds_.push_back(nextAreaId_++);
+}
+
+void PhysicsSystem::removeArea(Area2D& a) {
+    if (a.system_ != this) return;
+    a.system_ = nullptr;
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+        if (areas_[i] != &a) continue;
+        const std::uint32_t id = areaIds_[i];
+        areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(i));
+        areaIds_.erase(areaIds_.begin() + static_cast<std::ptrdiff_t>(i));
+        std::erase_if(areaPairs_, [id](std::uint64_t k) {
+            return static_cast<std::uint32_t>(k >> 32) == id || static_cast<std::uint32_t>(k) == id;
+        });
+        return;
+    }
+}
+
+void PhysicsSystem::stepAreas() {
+    if (areas_.empty() && areaPairs_.empty()) return;
+    std::vector<std::uint64_t> now;
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        for (std::size_t j = i + 1; j < areas_.size(); ++j) {
+            if (!areas_[i]->isTrigger && !areas_[j]->isTrigger) continue;
+            if (!areas_[i]->overlaps(*areas_[j])) continue;
+            std::uint32_t a = areaIds_[i], b = areaIds_[j];
+            now.push_back((static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b));
+        }
+    std::sort(now.begin(), now.end());
+    auto areaById = [this](std::uint32_t id) -> Area2D* {
+        for (std::size_t i = 0; i < areaIds_.size(); ++i)
+            if (areaIds_[i] == id) return areas_[i];
+        return nullptr;
+    };
+    std::vector<std::uint64_t> entered, left;
+    std::set_difference(now.begin(), now.end(), areaPairs_.begin(), areaPairs_.end(),
+                        std::back_inserter(entered));
+    std::set_difference(areaPairs_.begin(), areaPairs_.end(), now.begin(), now.end(),
+                        std::back_inserter(left));
+    areaPairs_ = std::move(now);
+    auto notify = [&](std::uint64_t key, bool enter) {
+        for (int side = 0; side < 2; ++side) {
+            Area2D* self = areaById(static_cast<std::uint32_t>(side == 0 ? key >> 32 : key));
+            Area2D* other = areaById(static_cast<std::uint32_t>(side == 0 ? key : key >> 32));
+            if (!self || !other) return;
+            tellObject(self->gameObject(), [&](Component& comp) {
+                if (enter)
+                    comp.onTriggerEnter2D(*other);
+                else
+                    comp.onTriggerLeave2D(*other);
+            });
+        }
+    };
+    for (auto k : left) notify(k, false);
+    for (auto k : entered) notify(k, true);
+}
+
+void PhysicsSystem::physicsStep(float step) {
+    flush();
+    syncToBodies();
+    world_.step(step);
+    syncBack();
+    dispatchTriggers();
+    dispatchContacts();
+    stepAreas();
+}
+
+void PhysicsSystem::afterSceneLoad() {
+    Vec3 gravity{0, -9.81f, 0};
+    const Json& settings = engine().sceneSettings();
+    if (settings.is_object() && settings.contains("gravity")) {
+        const Json& g = settings["gravity"];
+        if (g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() && g[2].is_number())
+            gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
+        else
+            engine().log().warn("Physics: scene setting \"gravity\" is not [x, y, z]; using the default");
+    }
+    world_.setGravity(gravity);
+    flush();
+}
+
+physics::MoveResult PhysicsSystem::moveController(CharacterController& controller, Vec3 motion) {
+    flush();
+    Tracked* t = find(controller);
+    if (!t || t->role != Role::Mover) return {};
+    const Transform& tr = controller.transform();
+    const Quat rotation = tr.rotation();
+    ShapeState shape = shapeOf(controller);
+    if (!(shape == t->shape)) {
+        world_.setMoverShape(t->body, shape.shape.radius, shape.shape.height);
+        world_.setMoverLimits(t->body, shape.stepOffset, shape.slopeLimit);
+        t->shape = shape;
+        t->change = 0;
+    }
+    if (tr.changeCount() != t->change)
+        world_.setPose(t->body, tr.position() + rotation * t->shape.offset, {});
+    physics::MoveResult result = world_.move(t->body, motion);
+    controller.transform().setPosition(world_.pose(t->body).position - rotation * t->shape.offset);
+    t->change = tr.changeCount();
+    return result;
+}
+
+StaticGeometry PhysicsSystem::staticGeometry() {
+    flush();
+    StaticGeometry g;
+    for (auto& tp : tracked_) {
+        const Tracked& t = *tp;
+        if (t.role != Role::Static || t.trigger || !world_.enabled(t.body)) continue;
+        const physics::Pose pose = world_.pose(t.body);
+        const physics::Shape& s = t.shape.shape;
+        if (s.kind == physics::ShapeKind::Box) {
+            g.boxes.push_back(
+                {pose.position, s.halfExtents, pose.rotation, t.collider->walkable, t.collider});
+            continue;
+        }
+        // Round shapes: the twelve triangles of their bounding box in their own frame.
+        Vec3 he{s.radius, s.radius, s.radius};
+        if (s.kind == physics::ShapeKind::Capsule) {
+            const float half = std::max(s.radius, s.height * 0.5f);
+            (s.axis == 0 ? he.x : (s.axis == 2 ? he.z : he.y)) = half;
+        }
+        Vec3 corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = pose.position + pose.rotation * Vec3{(i & 1) ? he.x : -he.x, (i & 2) ? he.y : -he.y,
+                                                              (i & 4) ? he.z : -he.z};
+        static constexpr int kFaces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5},
+                                              {0, 4, 5}, {0, 5, 1}, {2, 3, 7}, {2, 7, 6},
+                                              {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+        for (const auto& f : kFaces)
+            g.triangles.push_back(
+                {corners[f[0]], corners[f[1]], corners[f[2]], t.collider->walkable, t.collider});
+    }
+    return g;
+}
+
+}  // namespace hp

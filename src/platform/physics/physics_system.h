@@ -1,0 +1,81 @@
+// The physics module in the frame. At each fixed step it copies objects moved by scripts to their
+// bodies, simulates, copies simulated bodies back to their objects, and tells both sides' scripts about
+// trigger enter/stay/leave, collision enter and 2D area enter/leave.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/physics/backend/world.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/static_geometry.h"
+
+namespace hp {
+
+class Collider;
+class Rigidbody;
+class CharacterController;
+class Area2D;
+class GameObject;
+class Component;
+
+class PhysicsSystem : public System {
+  public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    void physicsStep(float step) override;
+    void afterSceneLoad() override;
+
+    Physics& physics() { return physics_; }
+    const Physics& physics() const { return physics_; }
+    physics::World& world() { return world_; }
+    const physics::World& world() const { return world_; }
+
+    // Static solid colliders (for the navmesh); `walkable` marks floors.
+    StaticGeometry staticGeometry();
+
+    // --- used by the components ----------------------------------------------------------------------
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void rigidbodyChanged(Rigidbody& rb);
+    void addArea(Area2D& a);
+    void removeArea(Area2D& a);
+    // Makes bodies for colliders switched on since the last step (queries and moves call it).
+    void flush();
+    Collider* colliderOf(physics::BodyId body) const;
+    physics::MoveResult moveController(CharacterController& controller, Vec3 motion);
+    std::size_t colliderCount() const { return tracked_.size(); }
+
+    // Calls `fn` on every enabled component of the collider's object (and of its rigid body's object
+    // when that is another one).
+    static void tell(Collider& c, const std::function<void(Component&)>& fn);
+
+    struct Tracked;
+
+  private:
+    void createBody(Collider& c);
+    void destroyBody(Tracked& t);
+    void syncToBodies();
+    void syncBack();
+    void dispatchTriggers();
+    void dispatchContacts();
+    void stepAreas();
+    Tracked* find(const Collider& c) const;
+
+    physics::World world_;
+    Physics physics_;
+    std::vector<std::unique_ptr<Tracked>> tracked_;
+    std::unordered_map<physics::BodyId, Tracked*> byBody_;
+    std::vector<Collider*> pending_;
+    std::vector<Area2D*> areas_;
+    std::vector<std::uint64_t> areaPairs_;  // sorted keys of overlapping area indices (by area id)
+    std::vector<std::uint32_t> areaIds_;    // parallel to areas_
+    std::uint32_t nextAreaId_ = 1;
+};
+
+}  // namespace hp

@@ -1,0 +1,348 @@
+// Queries, rigid bodies, the character controller, 2D areas and scene fields through the engine.
+#include <gtest/gtest.h>
+
+#include "physics_test_support.h"
+#include "platform/core/layers.h"
+
+namespace hp::testing {
+namespace {
+
+TEST(PhysicsQueriesApi, RaycastNamesTheOwningObject) {
+    PhysicsEngine p;
+    GameObject& cart = p.object("Cart", {5, 0, 0});
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    GameObject& panel = p.object("Panel", {5, 0, 0}, &cart);
+    auto& panelBox = p.box(panel, {0.2f, 2, 2});
+    GameObject& sign = p.object("Sign", {0, 0, 5});
+    auto& signBox = p.box(sign, {2, 2, 0.2f});
+
+    auto hit = physicsOf(p.engine).raycast({0, 0, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &panelBox);
+    EXPECT_EQ(hit->gameObject, &cart);  // the rigid body's object, not the collider's
+    EXPECT_NEAR(hit->distance, 4.9f, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3f);
+
+    hit = p.physics().raycast({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &signBox);
+    EXPECT_EQ(hit->gameObject, &sign);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    EXPECT_FALSE(p.physics().raycast({0, 0, 0}, {0, 0, 1}, 4.5f));
+}
+
+TEST(PhysicsQueriesApi, LayerMasksAndTriggers) {
+    PhysicsEngine p;
+    GameObject& glass = p.object("Glass", {2, 0, 0});
+    p.box(glass, {0.2f, 2, 2});
+    glass.setLayer(layers::kIgnoreRaycast);
+    GameObject& zone = p.object("Zone", {4, 0, 0});
+    p.box(zone, {0.2f, 2, 2}, true);
+    GameObject& wall = p.object("Wall", {6, 0, 0});
+    p.box(wall, {0.2f, 2, 2});
+    wall.setLayer(9);
+    // Every physics layer touches nothing of layer 9, yet a ray asking for it sees it.
+    for (int l = 0; l < 32; ++l) p.physics().ignoreLayerCollision(l, 9);
+
+    struct Case {
+        const char* name;
+        std::uint32_t mask;
+        bool triggers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"default mask skips Ignore Raycast and triggers", kDefaultRaycastLayers, false, "Wall"},
+        {"with triggers", kDefaultRaycastLayers, true, "Zone"},
+        {"everything", kAllLayers, false, "Glass"},
+        {"only layer 9", 1u << 9, true, "Wall"},
+        {"only default layer, no triggers", 1u, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto hit = p.physics().raycast({0, 0, 0}, {1, 0, 0}, 20, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(hit) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->gameObject->name(), c.expected) << c.name;
+    }
+}
+
+TEST(PhysicsQueriesApi, SphereCastAndOverlapSphere) {
+    PhysicsEngine p;
+    GameObject& post = p.object("Post", {3, 0.4f, 0});
+    p.box(post, {0.2f, 0.2f, 0.2f});
+    GameObject& zone = p.object("Zone", {0, 0, 0});
+    p.box(zone, {1, 1, 1}, true);
+    EXPECT_FALSE(p.physics().raycast({0, 0, 0}, {1, 0, 0}, 10));
+    auto hit = p.physics().sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &post);
+    EXPECT_NEAR(hit->point.x, 2.9f, 0.02f);
+
+    auto near = p.physics().overlapSphere({0, 0, 0}, 3.0f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(&near[0]->gameObject(), &post);
+    EXPECT_EQ(p.physics().overlapSphere({0, 0, 0}, 3.0f, kAllLayers, true).size(), 2u);
+}
+
+TEST(PhysicsQueriesApi, ObjectsMovedByScriptsAreFoundWhereTheyAre) {
+    PhysicsEngine p;
+    GameObject& door = p.object("Door", {3, 0, 0});
+    p.box(door, {0.2f, 2, 2});
+    p.frames(1);
+    ASSERT_TRUE(p.physics().raycast({0, 0, 0}, {1, 0, 0}, 10));
+    door.transform().setPosition({3, 0, 5});
+    p.frames(1);
+    EXPECT_FALSE(p.physics().raycast({0, 0, 0}, {1, 0, 0}, 10));
+    auto hit = p.physics().raycast({0, 0, 5}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &door);
+    // A size edited by a script applies at the next step.
+    door.getComponent<BoxCollider>()->size = {0.2f, 2, 20};
+    p.frames(1);
+    EXPECT_TRUE(p.physics().raycast({0, 0, -4}, {1, 0, 0}, 10));
+}
+
+// --- rigid bodies --------------------------------------------------------------------------------------
+
+TEST(PhysicsRigidbody, ForceModes) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one step, mass 2, push of 10 along x
+    };
+    const Case cases[] = {{ForceMode::VelocityChange, 10},
+                          {ForceMode::Impulse, 5},
+                          {ForceMode::Acceleration, 10 * 0.02f},
+                          {ForceMode::Force, 5 * 0.02f}};
+    for (const Case& c : cases) {
+        PhysicsEngine p;
+        p.physics().setGravity({0, 0, 0});
+        GameObject& ball = p.object("Ball", {0, 0, 0});
+        ball.addComponent<SphereCollider>();
+        auto& rb = ball.addComponent<Rigidbody>();
+        rb.mass = 2;
+        rb.addForce({10, 0, 0}, c.mode);
+        p.frames(1);
+        EXPECT_NEAR(rb.velocity().x, c.expectedSpeed, 1e-3f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(ball.transform().position().x, c.expectedSpeed * 0.02f, 1e-3f)
+            << static_cast<int>(c.mode);
+    }
+}
+
+TEST(PhysicsRigidbody, GravitySwitchKinematicSwitchAndDrag) {
+    PhysicsEngine p;
+    GameObject& ball = p.object("Ball", {0, 10, 0});
+    ball.addComponent<SphereCollider>();
+    auto& rb = ball.addComponent<Rigidbody>();
+    rb.useGravity = false;
+    p.frames(25);
+    EXPECT_NEAR(ball.transform().position().y, 10, 1e-4f);
+    rb.useGravity = true;
+    p.frames(50);  // one second of fall
+    EXPECT_NEAR(ball.transform().position().y, 10 - 0.5f * 9.81f, 0.3f);
+    rb.isKinematic = true;
+    p.frames(1);
+    const float held = ball.transform().position().y;
+    p.frames(20);
+    EXPECT_NEAR(ball.transform().position().y, held, 1e-4f);
+    // A kinematic body follows its object.
+    ball.transform().setPosition({4, 4, 4});
+    p.frames(1);
+    auto hit = p.physics().raycast({0, 4, 4}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
+
+    // Drag slows a sliding body in space.
+    PhysicsEngine q;
+    q.physics().setGravity({0, 0, 0});
+    GameObject& puck = q.object("Puck", {0, 0, 0});
+    puck.addComponent<SphereCollider>();
+    auto& prb = puck.addComponent<Rigidbody>();
+    prb.drag = 2;
+    prb.setVelocity({5, 0, 0});
+    q.frames(50);
+    EXPECT_LT(prb.velocity().x, 5 * 0.2f);
+    EXPECT_GT(prb.velocity().x, 0.1f);
+}
+
+TEST(PhysicsRigidbody, MovePositionOnKinematicBodyPushesDynamicOnes) {
+    PhysicsEngine p;
+    p.physics().setGravity({0, 0, 0});
+    GameObject& paddle = p.object("Paddle", {0, 0, 0});
+    p.box(paddle, {0.4f, 2, 2});
+    auto& prb = paddle.addComponent<Rigidbody>();
+    prb.isKinematic = true;
+    GameObject& ball = p.object("Ball", {2, 0, 0});
+    ball.addComponent<SphereCollider>();
+    ball.addComponent<Rigidbody>();
+    for (int i = 1; i <= 40; ++i) {
+        prb.movePosition({0.06f * static_cast<float>(i), 0, 0});
+        p.frames(1);
+    }
+    EXPECT_NEAR(paddle.transform().position().x, 2.4f, 1e-3f);
+    EXPECT_GT(ball.transform().position().x, 2.6f);
+}
+
+// --- character controller -------------------------------------------------------------------------------
+
+// The first-person pattern: a script moves the controller in its physics-step hook.
+class Walker : public Script {
+  public:
+    Vec3 velocity;
+    unsigned lastFlags = 0;
+    void onPhysicsStep() override {
+        auto* cc = gameObject().getComponent<CharacterController>();
+        lastFlags = cc->move((velocity + Vec3{0, -5, 0}) * engine().time().fixedDeltaTime);
+    }
+};
+
+struct Corridor : PhysicsEngine {
+    GameObject& floor = object("Floor", {0, -0.5f, 0});
+    GameObject& wall = object("Wall", {0, 1.5f, 2});
+    GameObject& player = object("Player", {0, 0.01f, 0});
+    CharacterController* cc = nullptr;
+    Walker* walker = nullptr;
+    PhysicsJournal* log = nullptr;
+    Corridor() {
+        box(floor, {40, 1, 40}).walkable = true;
+        box(wall, {20, 3, 1});  // face at z = 1.5
+        cc = &player.addComponent<CharacterController>();
+        cc->center = {0, 1, 0};  // pivot at the feet
+        player.addComponent<Rigidbody>().isKinematic = true;
+        walker = &player.addComponent<Walker>();
+        log = &player.addComponent<PhysicsJournal>();
+    }
+};
+
+TEST(PhysicsCharacterController, SlidesAlongAWallAndReportsIt) {
+    Corridor c;
+    c.walker->velocity = {2, 0, 2};
+    c.frames(60);
+    const Vec3 p = c.player.transform().position();
+    EXPECT_NEAR(p.z, 1.0f, 0.03f);
+    EXPECT_GT(p.x, 1.5f);
+    EXPECT_NEAR(p.y, 0.0f, 0.03f);
+    EXPECT_TRUE(c.cc->isGrounded());
+    EXPECT_EQ(c.walker->lastFlags, CollisionFlagsBelow | CollisionFlagsSides);
+    // Velocity over the fixed step: the sideways part only.
+    EXPECT_NEAR(c.cc->velocity().x, 2.0f, 0.05f);
+    EXPECT_NEAR(c.cc->velocity().z, 0.0f, 0.05f);
+    EXPECT_GT(c.log->count("hit Wall"), 0);
+    EXPECT_GT(c.log->count("hit Floor"), 0);
+    bool sawWall = false;
+    for (const MoverHit& h : c.log->moverHits) {
+        if (h.gameObject != &c.wall) continue;
+        sawWall = true;
+        EXPECT_EQ(h.controller, c.cc);
+        EXPECT_EQ(h.collider, c.wall.getComponent<Collider>());
+        EXPECT_NEAR(h.normal.z, -1, 0.02f);
+        EXPECT_NEAR(h.point.z, 1.5f, 0.02f);
+        EXPECT_GT(h.moveDirection.z, 0.3f);
+    }
+    EXPECT_TRUE(sawWall);
+}
+
+TEST(PhysicsCharacterController, TeleportByScriptAndTriggerSeesIt) {
+    Corridor c;
+    GameObject& zone = c.object("Ladder", {10, 1, -5});
+    c.box(zone, {1, 2, 1}, true);
+    auto& zoneLog = zone.addComponent<PhysicsJournal>();
+    c.frames(2);
+    c.player.transform().setPosition({10, 0.01f, -5});
+    c.frames(2);
+    EXPECT_EQ(c.log->count("enter Ladder"), 1);
+    EXPECT_EQ(zoneLog.count("enter Player"), 1);
+    EXPECT_NEAR(c.player.transform().position().x, 10, 1e-3f);
+}
+
+TEST(PhysicsCharacterController, MoveOutsideThePhysicsStepUsesFrameTime) {
+    Corridor c;
+    c.walker->setEnabled(false);
+    c.frames(1);
+    c.cc->move({0.1f, 0, 0});
+    EXPECT_NEAR(c.cc->velocity().x, 0.1f / 0.02f, 1e-3f);  // the last frame was 0.02 s
+    c.cc->setEnabled(false);
+    EXPECT_EQ(c.cc->move({1, 0, 0}), CollisionFlagsNone);
+}
+
+TEST(PhysicsCharacterController, StepsAndSlopesFromFields) {
+    Corridor c;
+    c.cc->stepOffset = 0.5f;  // picked up at the next move
+    GameObject& kerb = c.object("Kerb", {0, 0.2f, -3});
+    c.box(kerb, {6, 0.4f, 2});  // 0.4 high, front face at z = -2
+    c.walker->velocity = {0, 0, -2};
+    c.frames(100);
+    EXPECT_NEAR(c.player.transform().position().y, 0.4f, 0.04f);
+    EXPECT_LT(c.player.transform().position().z, -2.5f);
+}
+
+// --- 2D areas -------------------------------------------------------------------------------------------
+
+TEST(PhysicsArea2D, EnterAndLeaveOnBothSidesNoLeaveOnRemoval) {
+    PhysicsEngine p;
+    GameObject& title = p.object("TitleArea", {0, 0, 0});
+    auto& area = title.addComponent<Area2D>();
+    area.size = {100, 50};
+    area.isTrigger = true;
+    auto& titleLog = title.addComponent<PhysicsJournal>();
+    GameObject& card = p.object("Card", {200, 0, 0});
+    card.addComponent<Area2D>().size = {20, 20};
+    auto& cardLog = card.addComponent<PhysicsJournal>();
+    p.frames(2);
+    EXPECT_TRUE(titleLog.lines.empty());
+    card.transform().setPosition({55, 10, 0});  // edges overlap by 5
+    p.frames(3);
+    EXPECT_EQ(titleLog.lines, std::vector<std::string>{"enter2d Card"});
+    EXPECT_EQ(cardLog.lines, std::vector<std::string>{"enter2d TitleArea"});
+    card.transform().setPosition({70, 10, 0});
+    p.frames(1);
+    EXPECT_EQ(titleLog.count("leave2d Card"), 1);
+    card.transform().setPosition({0, 0, 0});
+    p.frames(1);
+    card.setActive(false);
+    p.frames(2);
+    EXPECT_EQ(titleLog.count("enter2d Card"), 2);
+    EXPECT_EQ(titleLog.count("leave2d Card"), 1);
+}
+
+// --- static geometry and scene fields ---------------------------------------------------------------------
+
+TEST(PhysicsStaticGeometry, ListsStaticSolidsOnly) {
+    Corridor c;
+    GameObject& zone = c.object("Zone", {5, 0, 5});
+    c.box(zone, {1, 1, 1}, true);
+    GameObject& crate = c.object("Crate", {5, 0.5f, 5});
+    c.box(crate, {1, 1, 1});
+    crate.addComponent<Rigidbody>();
+    GameObject& pillar = c.object("Pillar", {-5, 1, 0});
+    pillar.addComponent<CapsuleCollider>();
+    const StaticGeometry g = c.system->staticGeometry();
+    ASSERT_EQ(g.boxes.size(), 2u);  // floor and wall
+    EXPECT_TRUE(g.boxes[0].walkable);
+    EXPECT_FALSE(g.boxes[1].walkable);
+    EXPECT_EQ(g.boxes[0].halfExtents, (Vec3{20, 0.5f, 20}));
+    EXPECT_EQ(g.triangles.size(), 12u);  // the pillar's hull
+}
+
+TEST(PhysicsRegistration, EveryComponentsFieldsAreSettableByName) {
+    Engine engine;
+    registerPhysicsTypes(engine.registry());
+    const std::pair<const char*, std::vector<const char*>> expected[] = {
+        {"BoxCollider", {"isTrigger", "center", "walkable", "friction", "bounciness", "size"}},
+        {"SphereCollider", {"isTrigger", "center", "walkable", "radius"}},
+        {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
+        {"CharacterController", {"center", "radius", "height", "stepOffset", "slopeLimit", "skinWidth"}},
+        {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
+        {"Area2D", {"size", "offset", "isTrigger"}},
+    };
+    for (const auto& [type, fields] : expected) {
+        const ClassInfo* info = engine.registry().find(type);
+        ASSERT_NE(info, nullptr) << type;
+        for (const char* f : fields) EXPECT_NE(info->field(f), nullptr) << type << "." << f;
+        EXPECT_NE(engine.registry().create(type), nullptr) << type;
+    }
+}
+
+}  // namespace
+}  // namespace hp::testing
