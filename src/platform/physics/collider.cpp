@@ -9,7 +9,9 @@ namespace hp {
 void Collider::reflect(ClassBuilder<Collider>& c) {
     c.field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
-        .field("walkable", &Collider::walkable);
+        .field("walkable", &Collider::walkable)
+        .field("friction", &Collider::friction)
+        .field("bounciness", &Collider::bounciness);
 }
 
 void BoxCollider::reflect(ClassBuilder<BoxCollider>& c) {
