@@ -1,0 +1,154 @@
+// CPU cost of building and submitting one frame: 2,000 boxes, 4 lights and a HUD, through the frame
+// renderer alone and through the render system from scene components, on the null and the GL device.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_render_device.h"
+#include "platform/render/null_render_device.h"
+#include "platform/render/render_system.h"
+#include "platform/window/window.h"
+
+namespace hp {
+namespace {
+
+constexpr int kBoxes = 2000;
+constexpr int kW = 1024, kH = 576;
+
+Vec3 boxPosition(int i) {
+    // A school floor's worth of walls, lockers and desks spread in front of the camera.
+    return {static_cast<float>(i % 50) * 1.5f - 37.0f, static_cast<float>(i / 50 % 4) - 1.0f, 5.0f + static_cast<float>(i / 200) * 6.0f};
+}
+
+Color boxColor(int i) { return {0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1}; }
+
+void fillHud(UiDrawList& hud) {
+    hud.clear();
+    TextStyle label;
+    label.size = 22;
+    for (int i = 0; i < 12; ++i) hud.quad({20.0f + 60 * i, 500, 50, 50}, Color{1, 1, 1, 0.6f});
+    hud.quad({820, 30, 180, 160}, Color{0, 0, 0, 0.5f});
+    hud.text({20, 20, 300, 30}, "Objectives 1 / 3", label);
+    hud.text({400, 20, 200, 30}, "04:59", label);
+    label.align = TextAlign::Center;
+    hud.text({262, 250, 500, 80}, "Take the locker key and reach the exit before the bell.", label);
+}
+
+class GlWindow {
+public:
+    static GlWindow& get() {
+        static GlWindow w;
+        return w;
+    }
+    std::unique_ptr<RenderDevice> device() {
+        if (!window_) return nullptr;
+        return createGlRenderDevice(window_->glLoader(), &error_);
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    GlWindow() {
+        WindowSettings s;
+        s.hidden = true;
+        s.vsync = false;
+        s.width = kW;
+        s.height = kH;
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') s.videoDriver = "offscreen";
+        window_ = Window::create(s, &error_);
+    }
+    std::unique_ptr<Window> window_;
+    std::string error_;
+};
+
+void frameRendererFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
+    FrameRenderer renderer(std::move(device));
+    std::vector<DrawItem> items(kBoxes);
+    for (int i = 0; i < kBoxes; ++i) {
+        items[i].model = Mat4::trs(boxPosition(i), Quat::euler(0, static_cast<float>(i % 90), 0), {1, 2, 0.5f});
+        items[i].material.color = boxColor(i);
+    }
+    std::vector<LightData> lights(4);
+    lights[0].type = LightType::Directional;
+    for (int i = 1; i < 4; ++i) {
+        lights[i].type = LightType::Point;
+        lights[i].position = {static_cast<float>(i) * 10 - 20, 3, 20};
+        lights[i].range = 15;
+    }
+    UiDrawList hud;
+    fillHud(hud);
+    RenderView view;
+    view.view = cameraViewMatrix({0, 1.6f, 0}, Quat::identity());
+    view.projection = Mat4::perspective(60, static_cast<float>(kW) / kH, 0.3f, 1000);
+    view.scene.fog.enabled = true;
+    view.items = items.data();
+    view.itemCount = kBoxes;
+    view.lights = lights.data();
+    view.lightCount = 4;
+    FrameStats stats;
+    for (auto _ : state) {
+        renderer.beginFrame(kW, kH);
+        renderer.drawView(view);
+        renderer.drawUi(hud);
+        stats = renderer.endFrame();
+    }
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+}
+
+void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
+    Engine engine;
+    registerRenderTypes(engine.registry());
+    RenderSystemSettings settings;
+    settings.screenWidth = kW;
+    settings.screenHeight = kH;
+    RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>(std::move(device), settings));
+    GameObject& cam = engine.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 1.6f, 0});
+    cam.addComponent<Camera>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject& l = engine.createObject("Light" + std::to_string(i));
+        l.transform().setPosition({static_cast<float>(i) * 10 - 20, 3, 20});
+        l.addComponent<Light>().type = i == 0 ? LightType::Directional : LightType::Point;
+    }
+    GameObject& level = engine.createObject("Level");
+    for (int i = 0; i < kBoxes; ++i) {
+        GameObject& o = engine.createObject("Box" + std::to_string(i), &level);
+        o.transform().setLocalPosition(boxPosition(i));
+        o.transform().setLocalScale({1, 2, 0.5f});
+        o.addComponent<MeshRenderer>().color = boxColor(i);
+    }
+    fillHud(render.ui());
+    FrameStats stats;
+    for (auto _ : state) {
+        render.render();
+        stats = render.finishFrame();
+    }
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+}
+
+void BM_FrameRenderer_Null(benchmark::State& state) { frameRendererFrame(state, std::make_unique<NullRenderDevice>()); }
+void BM_RenderSystem_Null(benchmark::State& state) { systemFrame(state, std::make_unique<NullRenderDevice>()); }
+
+void BM_FrameRenderer_GL(benchmark::State& state) {
+    auto device = GlWindow::get().device();
+    if (!device) return state.SkipWithError(("no GL context: " + GlWindow::get().error()).c_str());
+    frameRendererFrame(state, std::move(device));
+}
+
+void BM_RenderSystem_GL(benchmark::State& state) {
+    auto device = GlWindow::get().device();
+    if (!device) return state.SkipWithError(("no GL context: " + GlWindow::get().error()).c_str());
+    systemFrame(state, std::move(device));
+}
+
+BENCHMARK(BM_FrameRenderer_Null)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystem_Null)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameRenderer_GL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystem_GL)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hp
