@@ -274,5 +274,23 @@ TEST_F(AnimationTest, OperationsByNameReachTheComponent) {
     EXPECT_TRUE(anim->isPlaying("Fire"));
 }
 
+TEST(AnimationSystemJoining, ComponentsEnabledBeforeTheSystemJoinAtTheNextSceneLoad) {
+    Engine engine;
+    registerAnimationTypes(engine.registry());
+    GameObject& door = engine.createObject("Door");
+    GameObject& pivot = engine.createObject("Pivot", &door);
+    auto& anim = door.addComponent<Animation>();
+    anim.setClips({clipFromJson(kOpen)});
+    anim.play("Open");
+    auto& system = engine.addSystem(std::make_unique<AnimationSystem>());
+    EXPECT_EQ(system.animationCount(), 0u);
+    system.afterSceneLoad();
+    EXPECT_EQ(system.animationCount(), 1u);
+    system.afterSceneLoad();  // once only
+    EXPECT_EQ(system.animationCount(), 1u);
+    engine.runFrame(0.5f);
+    EXPECT_NEAR(pivot.transform().localEulerAngles().y, 45, 1e-2);
+}
+
 }  // namespace
 }  // namespace hp

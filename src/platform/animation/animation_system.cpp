@@ -68,6 +68,19 @@ void AnimationSystem::advance(float dt) {
     std::erase_if(animators_, [](const Ref<Animator>& r) { return r.get() == nullptr; });
 }
 
+void AnimationSystem::afterSceneLoad() {
+    engine().visitObjects(
+        [this](GameObject& o) {
+            for (Animation* a : o.getComponents<Animation>()) {
+                if (a->isActiveAndEnabled()) add(*a);
+            }
+            for (Animator* a : o.getComponents<Animator>()) {
+                if (a->isActiveAndEnabled()) add(*a);
+            }
+        },
+        false);
+}
+
 void registerAnimationTypes(Registry& registry) {
     registry.add<Animation>("Animation");
     registry.add<Animator>("Animator");

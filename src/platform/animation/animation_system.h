@@ -23,6 +23,8 @@ class AnimationSystem : public System {
     // After navigation (agents move first), before audio.
     int advanceOrder() const override { return 20; }
     void advance(float dt) override;
+    // Picks up components that were enabled before this system joined the engine.
+    void afterSceneLoad() override;
 
     AnimatorControllerLibrary& controllers() { return controllers_; }
 
