@@ -198,6 +198,30 @@ TEST_F(NavCrowdTest, WarpMovesAtOnceAndKeepsTheDestination) {
     EXPECT_LT(frames, 60 * 2);  // 2 m at 3.5 m/s, not the long way round from the old spot
 }
 
+TEST_F(NavCrowdTest, NudgeKeepsPathAndSpeedAndStopsAtWalls) {
+    const NavAgentId id = crowd_->addAgent({-8, 0, 2});
+    ASSERT_TRUE(crowd_->setDestination(id, {8, 0, 2}));
+    for (int i = 0; i < 60; ++i) crowd_->update(kDt);
+    const float speed = crowd_->velocity(id).length();
+    ASSERT_GT(speed, 3.0f);
+    const Vec3 before = crowd_->position(id);
+    ASSERT_TRUE(crowd_->nudge(id, before + Vec3{0, 0, 0.1f}));
+    EXPECT_NEAR(crowd_->position(id).z, before.z + 0.1f, 0.01f);
+    EXPECT_EQ(crowd_->velocity(id).length(), speed);
+    EXPECT_FALSE(crowd_->pathPending(id));
+    EXPECT_TRUE(crowd_->hasPath(id));
+    // Shoved against the wall, it stops at the edge of the mesh, an agent radius (give or take a cell)
+    // from the wall's face at z = 0.2.
+    Vec3 p = crowd_->position(id);
+    ASSERT_TRUE(crowd_->nudge(id, {p.x, p.y, 1.0f}));
+    EXPECT_NEAR(crowd_->position(id).z, 1.0f, 0.01f);
+    p = crowd_->position(id);
+    ASSERT_TRUE(crowd_->nudge(id, {p.x, p.y, 0.1f}));
+    EXPECT_GT(crowd_->position(id).z, 0.2f + 0.4f - 0.1f);
+    EXPECT_LE(crowd_->position(id).z, 0.2f + 0.4f + 0.2f + 0.01f);
+    EXPECT_GT(walkUntilArrived(id), 0);
+}
+
 TEST_F(NavCrowdTest, ResetPathLetsTheAgentHalt) {
     const NavAgentId id = crowd_->addAgent({-8, 0, 5});
     ASSERT_TRUE(crowd_->setDestination(id, {8, 0, 5}));

@@ -35,5 +35,14 @@ TEST(NavFacing, TurnsTowardTheMotionAtMostTheTurnRate) {
     }
 }
 
+TEST(NavFacing, AWalkingCharacterIsStoodUpright) {
+    const Quat tipped = Quat::axisAngle(Vec3::up(), 30) * Quat::axisAngle(Vec3::right(), 20);
+    const Quat turned = turnTowardsMotion(tipped, {0, 0, 2}, 360, 1);
+    EXPECT_NEAR((turned * Vec3::up()).y, 1, 1e-5f);
+    EXPECT_NEAR(deltaAngle(headingOf(turned), 0), 0, 0.01f);
+    // Standing still changes nothing.
+    EXPECT_EQ(turnTowardsMotion(tipped, {}, 360, 1), tipped);
+}
+
 }  // namespace
 }  // namespace hp

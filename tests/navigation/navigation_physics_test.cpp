@@ -107,6 +107,26 @@ TEST_F(NavigationPhysicsTest, AnAgentsOwnColliderLeavesNoHoleAndItWalksTheHall) 
     }
 }
 
+TEST_F(NavigationPhysicsTest, StudentWithARigidBodyStillWalksAtItsSpeed) {
+    hall();
+    GameObject& student = engine.createObject("Student");
+    student.transform().setPosition({-8, 0, 5});
+    student.addComponent<CapsuleCollider>().center = {0, 1, 0};
+    student.addComponent<Rigidbody>();  // falls, lands and jostles: the physics step moves it every step
+    auto& agent = student.addComponent<NavMeshAgent>();
+    agent.speed = 2;
+    ASSERT_TRUE(nav->rebuild());
+    ASSERT_TRUE(agent.setDestination({4, 0, 8}));
+    // 12.4 m at 2 m/s: a little over six seconds if physics does not keep knocking the agent back.
+    int frame = 0;
+    for (; frame < 60 * 20; ++frame) {
+        engine.runFrame(kDt);
+        if (!agent.pathPending() && agent.remainingDistance() <= 0.05f) break;
+    }
+    EXPECT_LT(frame, 60 * 8);
+    EXPECT_LT(flatDistance(student.transform().position(), {4, 0, 8}), 0.3f);
+}
+
 TEST_F(NavigationPhysicsTest, ReadingCollidersByNameAgreesWithThePhysicsModule) {
     hall();
     NavGeometry fromPhysics, byName;

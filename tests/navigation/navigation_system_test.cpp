@@ -229,6 +229,27 @@ TEST_F(NavigationSystemTest, MovingTheObjectElsewhereMovesTheAgentWithIt) {
     EXPECT_LT(frames, 60 * 2);  // from the new spot, not round the wall from the old one
 }
 
+TEST_F(NavigationSystemTest, SmallPushesEveryFrameNeitherStopNorRestartTheAgent) {
+    floorWithWall();
+    NavMeshAgent& agent = agentAt("Student", {-8, 0, 5});
+    agent.speed = 2;
+    ASSERT_TRUE(nav->rebuild());
+    ASSERT_TRUE(agent.setDestination({8, 0, 5}));
+    // Something else (physics settling a body) shifts the object a few millimetres every frame.
+    int frame = 0;
+    float topSpeed = 0;
+    for (; frame < 60 * 20; ++frame) {
+        Transform& t = agent.transform();
+        t.setPosition(t.position() + Vec3{0, -0.004f, (frame % 2 ? 0.003f : -0.003f)});
+        engine.runFrame(kDt);
+        topSpeed = std::max(topSpeed, agent.velocity().length());
+        if (!agent.pathPending() && agent.remainingDistance() <= 0.05f) break;
+    }
+    EXPECT_LT(frame, 60 * 9);  // 16 m at 2 m/s
+    EXPECT_GT(topSpeed, 1.9f);
+    EXPECT_NEAR(agent.transform().position().y, 0, 0.15f);
+}
+
 TEST_F(NavigationSystemTest, WarpPlacesTheObjectOnTheMeshAtOnce) {
     floorWithWall();
     NavMeshAgent& agent = agentAt("Teacher", {1, 0, -5});

@@ -288,6 +288,18 @@ bool NavCrowd::warp(NavAgentId id, Vec3 position) {
     return true;
 }
 
+bool NavCrowd::nudge(NavAgentId id, Vec3 position) {
+    impl_->state(id);
+    dtCrowdAgent& ag = impl_->detour(id);
+    if (ag.state == DT_CROWDAGENT_STATE_INVALID || ag.corridor.getPathCount() == 0) return false;
+    float target[3];
+    toDetour(position, target);
+    if (!ag.corridor.movePosition(target, impl_->mesh.query.get(), &impl_->mesh.filter)) return false;
+    dtVcopy(ag.npos, ag.corridor.getPos());
+    ag.boundary.reset();
+    return true;
+}
+
 Vec3 NavCrowd::position(NavAgentId id) const {
     impl_->state(id);
     return fromDetour(impl_->detour(id).npos);

@@ -54,6 +54,11 @@ class NavCrowd {
     // Returns false, leaving it where it was, when the position is not near the mesh.
     bool warp(NavAgentId id, Vec3 position);
 
+    // Slides the agent along the mesh toward `position` (stopping at walls), keeping its path and speed:
+    // for small shoves by something else, such as physics settling the character's body. False for an
+    // agent that is off the mesh.
+    bool nudge(NavAgentId id, Vec3 position);
+
     Vec3 position(NavAgentId id) const;
     Vec3 velocity(NavAgentId id) const;
     // Distance along the path to the destination: 0 without a destination, infinity while the path is

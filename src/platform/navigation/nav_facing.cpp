@@ -16,8 +16,8 @@ Quat turnTowardsMotion(Quat current, Vec3 velocity, float angularSpeedDegrees, f
     const float turn = deltaAngle(heading, headingDegrees(flat));
     const float maxTurn = std::fabs(angularSpeedDegrees) * dt;
     const float step = std::fabs(turn) <= maxTurn ? turn : std::copysign(maxTurn, turn);
-    if (step == 0.0f) return current;
-    return (Quat::axisAngle(Vec3::up(), step) * current).normalized();
+    // Walking characters stand upright: the result keeps only the heading.
+    return Quat::axisAngle(Vec3::up(), heading + step);
 }
 
 }  // namespace hp

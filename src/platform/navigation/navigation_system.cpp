@@ -1,6 +1,7 @@
 #include "platform/navigation/navigation_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -14,9 +15,13 @@
 namespace hp {
 namespace {
 
-// An object moved by more than this since the system last placed it was moved by someone else
-// (a teleport, a script): the agent follows it there.
+// An object moved sideways by more than this since the system last placed it was moved by someone
+// else, and the agent follows. Moves up to kShove (physics settling a body, a push) slide the agent along
+// the mesh and keep its path and speed; farther ones (a teleport) place it anew. Height changes alone are
+// ignored (a falling rigid body, say): the agent puts its object back on the mesh anyway; moving an agent
+// to another floor straight above takes NavMeshAgent::warp.
 constexpr float kMovedElsewhere = 1e-3f;
+constexpr float kShove = 0.5f;
 
 Vec3 lift(float baseOffset) {
     return {0, baseOffset, 0};
@@ -136,9 +141,13 @@ void NavigationSystem::advance(float dt) {
         crowd_->setParams(id, agent->params());
         crowd_->setStopped(id, agent->stopped_);
         const Vec3 now = agent->transform().position();
-        if (distance(now, agent->lastWrittenPosition_) > kMovedElsewhere) {
-            crowd_->warp(id, now - lift(agent->baseOffset));
-            agent->lastWrittenPosition_ = now;
+        const Vec3 moved = now - agent->lastWrittenPosition_;
+        const float sideways = std::hypot(moved.x, moved.z);
+        if (sideways > kMovedElsewhere) {
+            const Vec3 onMesh = now - lift(agent->baseOffset);
+            if (sideways > kShove || !crowd_->nudge(id, onMesh)) {
+                crowd_->warp(id, onMesh);
+            }
         }
     }
     crowd_->update(dt);
