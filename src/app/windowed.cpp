@@ -1,14 +1,115 @@
 #include "app/windowed.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
+
+#include "app/device_input.h"
+#include "app/game_host.h"
+#include "app/runner.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_audio_device.h"
+#include "platform/host/services_system.h"
+#include "platform/render/gl_render_device.h"
+#include "platform/render/render_system.h"
+#include "platform/window/window.h"
 
 namespace hp {
 
 int runWindowed(const RunnerOptions& options, const char* argv0) {
-    (void)options;
-    (void)argv0;
-    std::cerr << "hallpass: the windowed game is not built yet; run with --headless\n";
-    return 1;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "hallpass: no display found. Start the game from a desktop session, or run it without a "
+                     "window: hallpass --headless --scene Level1 --seconds 10 --report -\n";
+        return 1;
+    }
+    std::string error;
+    WindowSettings ws;
+    auto window = Window::create(ws, &error);
+    if (!window) {
+        std::cerr << "hallpass: cannot open the game window: " << error
+                  << "\nRun it without a window with --headless.\n";
+        return 1;
+    }
+    auto device = createGlRenderDevice(window->glLoader(), &error);
+    if (!device) {
+        std::cerr << "hallpass: the graphics driver is missing what the game needs: " << error << "\n";
+        return 1;
+    }
+    std::string dataDir = defaultDataDir(options);
+    std::filesystem::create_directories(dataDir);
+    std::string controlsProblem;
+    ControlSettings controls = ControlSettings::load(std::filesystem::path(dataDir) / "controls.json", &controlsProblem);
+    if (!controlsProblem.empty()) std::cerr << "hallpass: " << controlsProblem << "\n";
+    if (controls.fullscreen) window->setFullscreen(true);
+
+    GameConfig cfg;
+    cfg.assetsDir = findAssetsDir(options.assets, argv0);
+    cfg.dataDir = dataDir;
+    cfg.seed = options.seed;
+    cfg.renderDevice = std::move(device);
+    cfg.audioDevice = openAudioDevice([](const std::string& line) { std::cerr << line << "\n"; });
+    Vec2 size = window->drawableSize();
+    cfg.screenWidth = static_cast<int>(size.x);
+    cfg.screenHeight = static_cast<int>(size.y);
+    GameHost game(std::move(cfg));
+    Engine& engine = game.engine();
+    engine.log().setEcho(true);
+    game.services().app().webPages().setOpener([](const std::string& url) { return openUrl(url); });
+    std::vector<std::string> faults;
+    if (!game.start(options.scene, faults)) {
+        for (auto& f : faults) std::cerr << f << "\n";
+        return 1;
+    }
+    DeviceInput devices(engine.input(), controls);
+    devices.setWindowSize(size.x, size.y);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const double endAfter = options.seconds ? *options.seconds : (options.frames ? *options.frames * options.dt : -1);
+    std::vector<InputEvent> events;
+    bool focused = true;
+    while (!engine.quitRequested() && !game.services().app().app().quitRequested()) {
+        events.clear();
+        window->pollEvents(events);
+        for (auto& e : events) {
+            if (e.type == InputEvent::Type::Quit) engine.quit();
+            if (e.type == InputEvent::Type::FocusLost && focused) {
+                focused = false;
+                engine.setAppPaused(true);
+            }
+            if (e.type == InputEvent::Type::FocusGained && !focused) {
+                focused = true;
+                engine.setAppPaused(false);
+            }
+            if (e.type == InputEvent::Type::Resized) game.render().setScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            if (e.type == InputEvent::Type::KeyDown && e.name == "F3" && !e.repeat)
+                game.render().setDebugOverlay(!game.render().debugOverlay());
+            devices.handle(e);
+        }
+        devices.update();
+        if (auto req = game.services().app().app().takeWindowSizeRequest()) {
+            window->setSize(req->width, req->height);
+            window->setFullscreen(req->fullScreen);
+        }
+        window->setRelativeMouseMode(engine.input().pointerLocked());
+        window->setCursorVisible(engine.input().pointerVisible());
+
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        dt = std::clamp(dt, 1.0f / 240, 0.1f);
+        engine.runFrame(dt);
+        bool lastFrame = endAfter >= 0 && engine.time().unscaledTime >= endAfter;
+        if (lastFrame && options.screenshot) game.render().requestScreenshot(*options.screenshot);
+        game.render().finishFrame();
+        window->swapBuffers();
+        if (lastFrame) break;
+    }
+    engine.quit();
+    if (options.report) {
+        std::cout << game.report(options.watch).dump(2) << "\n";
+    }
+    return 0;
 }
 
 }  // namespace hp
