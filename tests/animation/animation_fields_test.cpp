@@ -74,6 +74,11 @@ TEST_F(AnimationFields, ClipFaultsArePlacedBelowTheField) {
     EXPECT_EQ(ctx.faults[1],
               "/updateMode: unknown update mode 'Slow' (expected \"Normal\" or \"UnscaledTime\")");
     EXPECT_TRUE(anim.clips.empty());  // nothing half-read is kept
+
+    ctx.faults.clear();
+    assign(anim, "Animation", "playing", "Open");
+    ASSERT_EQ(ctx.faults.size(), 1u);
+    EXPECT_EQ(ctx.faults[0], "/playing: 'playing' shows the running state and cannot be set");
 }
 
 TEST_F(AnimationFields, AControllerIsWrittenInlineOrNamedByItsFile) {

@@ -274,6 +274,31 @@ TEST_F(AnimationTest, OperationsByNameReachTheComponent) {
     EXPECT_TRUE(anim->isPlaying("Fire"));
 }
 
+TEST_F(AnimationTest, PingPongSwingsBackAndClampedClipsKeepPlaying) {
+    makeHand({R"({"name": "Sway", "length": 1, "wrap": "pingPong",
+                  "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 1, 0]]]}]})",
+              R"({"name": "Hold", "length": 1, "wrap": "clampForever",
+                  "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 2, 0]]]}]})"});
+    anim->play("Sway");
+    frames(1, 1.25f);
+    EXPECT_NEAR(arm->transform().localPosition().y, 0.75f, 1e-5);
+    frames(1, 1.0f);
+    EXPECT_NEAR(arm->transform().localPosition().y, 0.25f, 1e-5);
+    anim->play("Hold");
+    frames(1, 5.0f);
+    EXPECT_TRUE(anim->isPlaying("Hold"));
+    EXPECT_NEAR(arm->transform().localPosition().y, 2, 1e-5);
+}
+
+TEST_F(AnimationTest, ReportsShowThePlayingClip) {
+    makeHand({kFire});
+    const FieldInfo* playing = engine.registry().find("Animation")->field("playing");
+    ASSERT_NE(playing, nullptr);
+    EXPECT_TRUE(playing->read(*anim).is_null());
+    anim->play("Fire");
+    EXPECT_EQ(playing->read(*anim), nlohmann::json("Fire"));
+}
+
 TEST(AnimationSystemJoining, ComponentsEnabledBeforeTheSystemJoinAtTheNextSceneLoad) {
     Engine engine;
     registerAnimationTypes(engine.registry());

@@ -302,6 +302,53 @@ TEST_F(AnimatorTest, OperationsByNameSetTriggersAndPlayStates) {
     EXPECT_EQ(animator->currentStateName(), "Sleep");
 }
 
+TEST_F(AnimatorTest, NormalizedDurationsOffsetsSpeedParametersAndInterruptions) {
+    makeTeacher(R"({"parameters": [{"name": "Go", "type": "trigger"}, {"name": "Stop", "type": "trigger"},
+                                   {"name": "Pace", "type": "float", "default": 1}],
+        "clips": [{"name": "Step", "length": 2, "wrap": "loop",
+                   "tracks": [{"path": "ArmL", "property": "eulerAngles", "keys": [[0, [0, 0, 0]], [2, [0, 0, 80]]]}]}],
+        "states": [{"name": "Rest", "length": 2, "pose": {"Body": {"rotation": [0, 0, 0]}},
+                    "transitions": [{"to": "Walk", "conditions": [{"param": "Go"}], "normalizedDuration": 0.5,
+                                     "offset": 0.5, "interruptible": true}]},
+                   {"name": "Walk", "clip": "Step", "speedParameter": "Pace",
+                    "pose": {"Body": {"rotation": [10, 0, 0]}},
+                    "transitions": [{"to": "Rest", "conditions": [{"param": "Stop"}], "duration": 0}]}]})");
+    animator->setTrigger("Go");
+    frames(1, 0.25f);  // fires: a blend of 0.5 x Rest's 2 s, Walk starting half way through its clip
+    EXPECT_EQ(animator->currentStateName(), "Walk");
+    EXPECT_NEAR(animator->normalizedTime(), 0.5f, 1e-5);
+    frames(1, 0.25f);
+    EXPECT_TRUE(animator->isInTransition());
+    EXPECT_NEAR(bodyPitch(), 2.5, 1e-2);  // a quarter of the one-second blend
+    // An interruptible blend lets the destination's own transitions cut in.
+    animator->setTrigger("Stop");
+    frames(1, 0.25f);
+    EXPECT_EQ(animator->currentStateName(), "Rest");
+    EXPECT_FALSE(animator->isInTransition());
+
+    animator->setFloat("Pace", 2);  // the speed parameter doubles the walk
+    animator->setTrigger("Go");
+    frames(1, 0.25f);
+    float start = animator->normalizedTime();
+    frames(1, 0.25f);
+    EXPECT_NEAR(animator->normalizedTime() - start, 0.25f, 1e-5);  // 0.5 s of a 2 s clip
+}
+
+TEST_F(AnimatorTest, ReportsShowTheStateAndParameterValues) {
+    makeTeacher();
+    animator->setBool("isChasing", true);
+    animator->setFloat("AttackType", 2);
+    frames(1, 0.1f);
+    const ClassInfo* info = engine.registry().find("Animator");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->field("currentState")->read(*animator), nlohmann::json("Chase"));
+    nlohmann::json values = info->field("parameterValues")->read(*animator);
+    EXPECT_EQ(values["isChasing"], true);
+    EXPECT_EQ(values["AttackType"], 2.0);
+    EXPECT_EQ(values["Hits"], 1);
+    EXPECT_EQ(values["StoneHit"], false);
+}
+
 struct ControllerFiles : AnimatorTest {
     std::filesystem::path dir;
     void SetUp() override {

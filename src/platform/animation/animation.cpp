@@ -24,6 +24,11 @@ void Animation::reflect(ClassBuilder<Animation>& c) {
                   if (auto* s = std::get_if<std::string>(&arg)) a.crossFade(*s);
               })
         .opFn("Stop", ArgKind::None, [](Animation& a, const Arg&) { a.stop(); });
+    // Shown to the runner's watch and reports, never set by a scene.
+    addShownField(c.info(), "playing", [](const Component& comp) -> Json {
+        std::string_view name = static_cast<const Animation&>(comp).playingClip();
+        return name.empty() ? Json(nullptr) : Json(std::string(name));
+    });
 }
 
 ClipPlayer& Animation::player() const {

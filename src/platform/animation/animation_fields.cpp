@@ -43,6 +43,18 @@ void reportJsonFaults(DecodeContext& ctx, const JsonFaults& faults) {
     }
 }
 
+void addShownField(ClassInfo& info, std::string name, std::function<Json(const Component&)> read) {
+    FieldInfo f;
+    f.typeName = "shown";
+    f.assign = [name](Component&, const Json&, DecodeContext& ctx) {
+        ctx.fail("'" + name + "' shows the running state and cannot be set");
+    };
+    f.read = std::move(read);
+    f.copy = [](const Component&, Component&, const CloneMap&) {};
+    f.name = std::move(name);
+    info.fields.push_back(std::move(f));
+}
+
 void Codec<AnimationUpdateMode>::decode(const Json& j, DecodeContext& ctx, AnimationUpdateMode& out) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();

@@ -5,6 +5,7 @@
 //   "updateMode": "Normal" | "UnscaledTime"           (or 0 | 1)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct AnimatorControllerSource {
     std::string name;  // file name under assets/animators/ without ".json"; "" for inline or none
     std::shared_ptr<const AnimatorController> controller;  // read at scene load (or later, by name)
 };
+
+// Adds a field that reports show but scenes may not set (a scene that sets it gets a fault).
+void addShownField(ClassInfo& info, std::string name, std::function<Json(const Component&)> read);
 
 // Reports parser faults through a scene decoding context, each at its own place below the field.
 void reportJsonFaults(DecodeContext& ctx, const JsonFaults& faults);

@@ -23,6 +23,29 @@ void Animator::reflect(ClassBuilder<Animator>& c) {
         .opFn("Play", ArgKind::String, [](Animator& a, const Arg& arg) {
             if (auto* s = std::get_if<std::string>(&arg)) a.play(*s);
         });
+    // Shown to the runner's watch and reports, never set by a scene.
+    addShownField(c.info(), "currentState", [](const Component& comp) -> Json {
+        return std::string(static_cast<const Animator&>(comp).currentStateName(0));
+    });
+    addShownField(c.info(), "parameterValues", [](const Component& comp) -> Json {
+        const auto& a = static_cast<const Animator&>(comp);
+        Json values = Json::object();
+        for (const AnimatorParameterInfo& p : a.parameters()) {
+            switch (p.type) {
+                case ParameterType::Bool:
+                case ParameterType::Trigger:
+                    values[p.name] = a.getBool(p.name);
+                    break;
+                case ParameterType::Int:
+                    values[p.name] = a.getInteger(p.name);
+                    break;
+                case ParameterType::Float:
+                    values[p.name] = a.getFloat(p.name);
+                    break;
+            }
+        }
+        return values;
+    });
 }
 
 std::string Animator::who() const {
