@@ -25,6 +25,17 @@ Engine::~Engine() {
 
 // ---- frame ---------------------------------------------------------------------------------------------
 
+// Calls a hook on every live, started script in scene order. Scripts that go live during the pass wait
+// for the next one.
+template <class Hook>
+void Engine::forEachLive(Hook&& hook) {
+    const size_t n = liveScripts_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = liveScripts_[i];
+        if (c && c->live_ && c->started_) hook(*c);
+    }
+}
+
 void Engine::runFrame(float dt) {
     inFrame_ = true;
     time_.unscaledDeltaTime = dt;
@@ -85,14 +96,6 @@ void Engine::runFrame(float dt) {
         freeSlots_ = 0;
     }
     inFrame_ = false;
-}
-
-void Engine::forEachLive(const std::function<void(Component&)>& fn) {
-    const size_t n = liveScripts_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = liveScripts_[i];
-        if (c && c->live_ && c->started_) fn(*c);
-    }
 }
 
 void Engine::runPendingStarts() {

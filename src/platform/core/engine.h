@@ -144,7 +144,8 @@ public:
 private:
     void runPendingStarts();
     void placeSubtree(GameObject& obj);
-    void forEachLive(const std::function<void(Component&)>& fn);
+    template <class Hook>
+    void forEachLive(Hook&& hook);
     void processRemovals();
     void destroyNow(GameObject& obj);
     void performSceneLoad();
