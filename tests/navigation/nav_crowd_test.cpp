@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -261,6 +262,26 @@ TEST_F(NavCrowdTest, AgentOffTheMeshStaysUntilWarpedOn) {
     ASSERT_TRUE(crowd_->warp(id, {-5, 0, 5}));
     EXPECT_TRUE(crowd_->isOnNavMesh(id));
     EXPECT_GT(walkUntilArrived(id), 0);
+}
+
+TEST_F(NavCrowdTest, ValuesThatAreNotNumbersNeitherMoveNorPoisonTheAgent) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    NavAgentParams params;
+    params.speed = nan;
+    params.acceleration = nan;
+    params.stoppingDistance = nan;
+    params.radius = nan;
+    const NavAgentId id = crowd_->addAgent({-8, 0, 5}, params);
+    EXPECT_FALSE(crowd_->setDestination(id, {nan, 0, 5}));
+    EXPECT_FALSE(crowd_->warp(id, {0, nan, 0}));
+    EXPECT_FALSE(crowd_->nudge(id, {nan, 0, 0}));
+    ASSERT_TRUE(crowd_->setDestination(id, {8, 0, 5}));
+    ASSERT_GT(walkUntilArrived(id), 0);  // on the default speed
+    const Vec3 p = crowd_->position(id);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_LT(flatDistance(p, {8, 0, 5}), 0.1f);
+    const NavAgentId lost = crowd_->addAgent({nan, nan, nan});
+    EXPECT_TRUE(std::isfinite(crowd_->position(lost).x));
 }
 
 TEST_F(NavCrowdTest, FullCrowdAndUnknownAgentsAreReported) {

@@ -320,6 +320,24 @@ TEST_F(NavigationSystemTest, TurnedAndScaledCollidersAreReadInTheWorld) {
     EXPECT_GT(pathLength(path), 2 * std::sqrt(25.0f + 36.0f) - 0.5f);
 }
 
+TEST(NavigationSystemJoiningLate, AgentsSwitchedOnBeforeTheSystemExistedAreMovedToo) {
+    Engine engine;
+    registerNavigationTypes(engine.registry());
+    engine.registry().add<SceneBoxCollider>("BoxCollider");
+    GameObject& floor = engine.createObject("Floor");
+    floor.transform().setPosition({0, -0.1f, 0});
+    auto& collider = floor.addComponent<SceneBoxCollider>();
+    collider.size = {20, 0.2f, 20};
+    collider.walkable = true;
+    GameObject& teacher = engine.createObject("Teacher");
+    auto& agent = teacher.addComponent<NavMeshAgent>();
+    auto& nav = engine.addSystem(std::make_unique<NavigationSystem>());
+    ASSERT_TRUE(nav.rebuild());
+    ASSERT_TRUE(agent.setDestination({5, 0, 5}));
+    for (int i = 0; i < 60 * 5; ++i) engine.runFrame(kDt);
+    EXPECT_LT(flatDistance(teacher.transform().position(), {5, 0, 5}), 0.1f);
+}
+
 TEST_F(NavigationSystemTest, AgentFieldsAreSettableByName) {
     const ClassInfo* info = engine.registry().find("NavMeshAgent");
     ASSERT_NE(info, nullptr);

@@ -46,6 +46,15 @@ bool isPending(const dtCrowdAgent& agent) {
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// A value from a scene or script that is not a number falls back to a sane one.
+float finiteOr(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+bool isFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 float horizontalDistance(const float* a, const float* b) {
     const float dx = a[0] - b[0], dz = a[2] - b[2];
     return std::sqrt(dx * dx + dz * dz);
@@ -71,6 +80,7 @@ struct NavCrowd::Impl {
 
     // Snaps a point onto the mesh; 0 when there is no mesh near it.
     dtPolyRef snap(Vec3 point, float* snapped) {
+        if (!isFinite(point)) return 0;
         float center[3], extents[3];
         toDetour(point, center);
         toDetour(NavMesh::kDefaultSearchExtents, extents);
@@ -81,11 +91,12 @@ struct NavCrowd::Impl {
     }
 
     dtCrowdAgentParams detourParams(const NavAgentParams& p, float maxSpeed, bool avoid) const {
+        const NavAgentParams defaults;
         dtCrowdAgentParams d{};
-        d.radius = std::clamp(p.radius, 0.05f, kMaxAgentRadius);
-        d.height = std::max(p.height, 0.1f);
-        d.maxAcceleration = std::max(p.acceleration, 0.0f);
-        d.maxSpeed = std::max(maxSpeed, 0.0f);
+        d.radius = std::clamp(finiteOr(p.radius, defaults.radius), 0.05f, kMaxAgentRadius);
+        d.height = std::max(finiteOr(p.height, defaults.height), 0.1f);
+        d.maxAcceleration = std::max(finiteOr(p.acceleration, defaults.acceleration), 0.0f);
+        d.maxSpeed = std::max(finiteOr(maxSpeed, 0.0f), 0.0f);
         d.collisionQueryRange = d.radius * 12.0f;
         d.pathOptimizationRange = d.radius * 30.0f;
         d.separationWeight = 2.0f;
@@ -118,7 +129,7 @@ struct NavCrowd::Impl {
     }
 
     float arriveDistance(const AgentState& s) const {
-        return std::max(s.params.stoppingDistance, kArriveTolerance);
+        return std::max(finiteOr(s.params.stoppingDistance, 0.0f), kArriveTolerance);
     }
 
     // The top speed Detour should use this step: the agent's speed, less for hold, arrival and braking,
@@ -126,14 +137,17 @@ struct NavCrowd::Impl {
     void planSpeed(NavAgentId id) {
         AgentState& s = agents[static_cast<std::size_t>(id)];
         dtCrowdAgent& ag = detour(id);
-        float speed = s.params.speed;
+        const NavAgentParams defaults;
+        float speed = finiteOr(s.params.speed, defaults.speed);
+        const float acceleration = finiteOr(s.params.acceleration, defaults.acceleration);
+        const float stoppingDistance = finiteOr(s.params.stoppingDistance, 0.0f);
         bool avoid = true;
         if (s.stopped || s.arrived || !s.hasDestination) {
             speed = 0;
         } else {
             if (s.params.autoBraking && std::isfinite(s.remaining)) {
-                const float left = std::max(s.remaining - s.params.stoppingDistance, 0.0f);
-                speed = std::min(speed, std::sqrt(2.0f * std::max(s.params.acceleration, 0.0f) * left));
+                const float left = std::max(s.remaining - stoppingDistance, 0.0f);
+                speed = std::min(speed, std::sqrt(2.0f * std::max(acceleration, 0.0f) * left));
             }
             if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
                 const float slowRadius = 2.0f * ag.params.radius;
@@ -179,7 +193,7 @@ NavCrowd::~NavCrowd() = default;
 
 NavAgentId NavCrowd::addAgent(Vec3 position, const NavAgentParams& params) {
     float snapped[3];
-    toDetour(position, snapped);
+    toDetour(isFinite(position) ? position : Vec3{}, snapped);
     impl_->snap(position, snapped);
     const dtCrowdAgentParams p = impl_->detourParams(params, 0, true);
     const int id = impl_->crowd->addAgent(snapped, &p);
@@ -291,7 +305,8 @@ bool NavCrowd::warp(NavAgentId id, Vec3 position) {
 bool NavCrowd::nudge(NavAgentId id, Vec3 position) {
     impl_->state(id);
     dtCrowdAgent& ag = impl_->detour(id);
-    if (ag.state == DT_CROWDAGENT_STATE_INVALID || ag.corridor.getPathCount() == 0) return false;
+    if (!isFinite(position) || ag.state == DT_CROWDAGENT_STATE_INVALID || ag.corridor.getPathCount() == 0)
+        return false;
     float target[3];
     toDetour(position, target);
     if (!ag.corridor.movePosition(target, impl_->mesh.query.get(), &impl_->mesh.filter)) return false;

@@ -59,6 +59,10 @@ void NavigationSystem::clear() {
 
 bool NavigationSystem::rebuild() {
     clear();
+    // Agents switched on before this system joined the engine have not signed up yet.
+    for (NavMeshAgent* agent : engine().findComponents<NavMeshAgent>()) {
+        if (agent->isActiveAndEnabled() && !agent->system_) addAgent(*agent);
+    }
     NavGeometry geometry;
     if (source_) source_(engine(), geometry);
     NavMeshBuild built = NavMesh::build(geometry, settings_);
