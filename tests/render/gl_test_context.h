@@ -31,6 +31,9 @@ class GlContext {
         return createGlRenderDevice(window_->glLoader(), why);
     }
 
+    Window* window() { return window_.get(); }
+    const std::string& error() const { return error_; }
+
   private:
     GlContext() {
         WindowSettings s;
