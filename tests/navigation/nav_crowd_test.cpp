@@ -185,6 +185,27 @@ TEST_F(NavCrowdTest, SettingTheSameDestinationEveryFrameDoesNotRestartThePath) {
     EXPECT_EQ(pendingFrames, 1);
 }
 
+TEST_F(NavCrowdTest, ChasingADriftingTargetStaysOutsideTheStoppingDistance) {
+    for (const bool braking : {true, false}) {
+        SCOPED_TRACE(braking);
+        NavAgentParams params;
+        params.stoppingDistance = 1.8f;
+        params.autoBraking = braking;
+        const NavAgentId id = crowd_->addAgent({-8, 0, 5}, params);
+        Vec3 target{2, 0, 5};
+        float closest = 100;
+        for (int i = 0; i < 60 * 8; ++i) {
+            target.z += 0.001f;  // the target shifts a little every frame, so it is asked for anew
+            ASSERT_TRUE(crowd_->setDestination(id, target));
+            crowd_->update(kDt);
+            closest = std::min(closest, flatDistance(crowd_->position(id), target));
+        }
+        EXPECT_GT(closest, params.stoppingDistance - 0.15f);
+        EXPECT_LT(flatDistance(crowd_->position(id), target), params.stoppingDistance + 0.1f);
+        crowd_->removeAgent(id);
+    }
+}
+
 TEST_F(NavCrowdTest, WarpMovesAtOnceAndKeepsTheDestination) {
     const NavAgentId id = crowd_->addAgent({1, 0, -5});
     ASSERT_TRUE(crowd_->setDestination(id, {-1, 0, 5}));

@@ -142,11 +142,17 @@ struct NavCrowd::Impl {
         const float acceleration = finiteOr(s.params.acceleration, defaults.acceleration);
         const float stoppingDistance = finiteOr(s.params.stoppingDistance, 0.0f);
         bool avoid = true;
-        if (s.stopped || s.arrived || !s.hasDestination) {
+        // While a new path is searched, the straight line to the destination stands in for its length
+        // (it is never longer), so an agent chasing a moving target does not lunge inside its stopping
+        // distance each time the target moves.
+        float destination[3];
+        toDetour(s.destination, destination);
+        const float remaining = std::isfinite(s.remaining) ? s.remaining : dtVdist(ag.npos, destination);
+        if (s.stopped || s.arrived || !s.hasDestination || remaining <= arriveDistance(s)) {
             speed = 0;
         } else {
-            if (s.params.autoBraking && std::isfinite(s.remaining)) {
-                const float left = std::max(s.remaining - stoppingDistance, 0.0f);
+            if (s.params.autoBraking) {
+                const float left = std::max(remaining - stoppingDistance, 0.0f);
                 speed = std::min(speed, std::sqrt(2.0f * std::max(acceleration, 0.0f) * left));
             }
             if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
