@@ -7,6 +7,7 @@
 #include "gl_test_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/script.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/render_system.h"
 
 namespace hp {
@@ -147,6 +148,51 @@ TEST_F(GlRenderSystemTest, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsBehind) {
     Image img = frame();
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {1, 0, 0}));       // the far box from the back camera
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 36, kH / 2, {0, 1, 0}));  // the near one from the front camera
+}
+
+TEST(GlesContext, TheSameDeviceDrawsOnAGles3ContextWithOnlyItsShaderHeaderChanged) {
+    Window* desktop = test::GlContext::get().window();
+    ASSERT_NE(desktop, nullptr) << test::GlContext::get().error();
+    WindowSettings s;
+    s.hidden = true;
+    s.vsync = false;
+    s.gles = true;
+    s.width = kW;
+    s.height = kH;
+    s.videoDriver = desktop->videoDriver() == "offscreen" ? "offscreen" : "";
+    std::string error;
+    auto window = Window::create(s, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_TRUE(window->isGles());
+    {
+        auto device = createGlRenderDevice(window->glLoader(), &error, GlDialect::Gles30);
+        ASSERT_NE(device, nullptr) << error;
+        EXPECT_NE(device->name().find("OpenGL ES"), std::string::npos) << device->name();
+        FrameRenderer renderer(std::move(device));
+        DrawItem box;
+        box.model = Mat4::trs({0, 0, 5}, Quat::identity(), Vec3::one());
+        box.material.color = Color{0.8f, 0.2f, 0.2f, 1};
+        LightData sun;
+        sun.direction = {0, 0, 1};
+        RenderView v;
+        v.view = cameraViewMatrix({0, 0, 0}, Quat::identity());
+        v.projection = Mat4::perspective(60, static_cast<float>(kW) / kH, 0.3f, 100);
+        v.clear = Color{0.3f, 0.5f, 0.7f, 1};
+        v.scene.ambient = Color::black();
+        v.items = &box;
+        v.itemCount = 1;
+        v.lights = &sun;
+        v.lightCount = 1;
+        renderer.beginFrame(kW, kH);
+        renderer.drawView(v);
+        renderer.endFrame();
+        auto img = renderer.readPixels(0);
+        ASSERT_TRUE(img);
+        EXPECT_TRUE(test::pixelNear(*img, kW / 2, kH / 2, {0.8f, 0.2f, 0.2f}));
+        EXPECT_TRUE(test::pixelNear(*img, 2, 2, {0.3f, 0.5f, 0.7f}));
+    }
+    window.reset();
+    desktop->makeCurrent();  // later tests draw on the shared desktop context again
 }
 
 }  // namespace

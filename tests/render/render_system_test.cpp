@@ -320,6 +320,53 @@ TEST_F(RenderSystemTest, LightsTakeTheirPlaceAndAimFromTheTransform) {
     EXPECT_TRUE(render->lights().empty());
 }
 
+TEST_F(RenderSystemTest, ARendererCanShowARenderTexturesPicture) {
+    GameObject& feedObj = engine.createObject("MonitorFeed");
+    RenderTexture& feed = feedObj.addComponent<RenderTexture>();
+    MeshRenderer& screen = box("MonitorScreen", {0, 0, 5});
+    screen.mesh = "Quad";
+    screen.renderTexture = Ref<RenderTexture>(&feed);
+    Material m = render->resolveMaterial(screen);
+    EXPECT_NE(m.texture, 0u);
+    EXPECT_EQ(m.texture, feed.texture());
+    engine.removeObject(feedObj);
+    camera("Main");
+    frame();
+    EXPECT_EQ(render->resolveMaterial(screen).texture, 0u);
+}
+
+TEST_F(RenderSystemTest, TexturesLoadFromAssetPathsWithOrWithoutExtension) {
+    auto dir = std::filesystem::temp_directory_path() / ("hp_render_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Textures");
+    Image img;
+    img.width = 4;
+    img.height = 2;
+    img.pixels.assign(4 * 2 * 4, 200);
+    ASSERT_TRUE(writePngFile(img, (dir / "Textures" / "Blip.png").string()));
+    FrameRendererSettings s;
+    s.assetRoot = dir.string();
+    FrameRenderer r(std::make_unique<NullRenderDevice>(), s);
+    TextureId a = r.texture("Textures/Blip.png");
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(r.device().textureSize(a), (Vec2{4, 2}));
+    EXPECT_EQ(r.texture("Textures/Blip.png"), a);  // cached
+    EXPECT_NE(r.texture("Textures/Blip"), 0u);     // resource paths may leave ".png" out
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderSystemTest, WorldPointsMapToViewportCoordinates) {
+    Camera& cam = camera("Main", {0, 0, 0});
+    cam.fieldOfView = 90;
+    Vec3 ahead = cam.worldToViewportPoint({0, 0, 10}, 1.0f);
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.z, 10.0f, 1e-5f);
+    Vec3 upRight = cam.worldToViewportPoint({10, 10, 10}, 1.0f);  // on the corner of a 90 degree view
+    EXPECT_NEAR(upRight.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(upRight.y, 1.0f, 1e-4f);
+    EXPECT_LT(cam.worldToViewportPoint({0, 0, -5}, 1.0f).z, 0.0f);  // behind
+}
+
 TEST(DebugOverlay, ShowsFrameTimeDrawCallsAndObjects) {
     FrameStats s;
     s.drawCalls = 12;

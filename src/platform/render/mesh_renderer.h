@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/render_types.h"
 
 namespace hp {
@@ -20,6 +21,7 @@ class Renderer : public Component {
     std::string texture;  // asset path of an image, "" for none
     bool unlit = false;
     std::vector<std::string> materials;  // names in the material library; overrides the fields above
+    Ref<RenderTexture> renderTexture;    // when set, its picture is the texture (a monitor's camera feed)
 
     static void reflect(ClassBuilder<Renderer>& c);
 

@@ -107,6 +107,7 @@ void Renderer::reflect(ClassBuilder<Renderer>& c) {
         .field("texture", &Renderer::texture)
         .field("unlit", &Renderer::unlit)
         .field("materials", &Renderer::materials)
+        .field("renderTexture", &Renderer::renderTexture)
         .op("SetMaterial", &Renderer::SetMaterial);
 }
 

@@ -137,6 +137,8 @@ Material RenderSystem::resolveMaterial(Renderer& r) {
         m.unlit = r.unlit;
     }
     m.texture = r.textureId_;
+    if (RenderTexture* rt = r.renderTexture.get(); rt != nullptr && ensureTarget(*rt))
+        m.texture = rt->texture();
     return m;
 }
 

@@ -177,6 +177,10 @@ void Window::swapBuffers() {
     SDL_GL_SwapWindow(state_->window);
 }
 
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(state_->window, state_->context);
+}
+
 Vec2 Window::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(state_->window, &w, &h);

@@ -34,6 +34,8 @@ class Window {
     // Appends every pending event to `out`. F11 toggles full screen here (its key events still pass on).
     void pollEvents(std::vector<InputEvent>& out);
     void swapBuffers();
+    // Makes this window's GL context the current one (after another window's context was used).
+    void makeCurrent();
 
     Vec2 size() const;          // window size in screen coordinates
     Vec2 drawableSize() const;  // framebuffer size in pixels
