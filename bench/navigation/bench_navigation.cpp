@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_recast_build.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -43,6 +44,18 @@ void BM_BuildSchoolNavMesh(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
 }
 BENCHMARK(BM_BuildSchoolNavMesh)->Unit(benchmark::kMillisecond);
+
+// The same build written straight against Recast and Detour.
+void BM_BuildSchoolNavMesh_BareRecast(benchmark::State& state) {
+    const NavGeometry geometry = schoolFloor();
+    int polygons = 0;
+    for (auto _ : state) {
+        polygons = bareRecastBuild(geometry);
+        benchmark::DoNotOptimize(polygons);
+    }
+    state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_BuildSchoolNavMesh_BareRecast)->Unit(benchmark::kMillisecond);
 
 // Ten agents walking between classrooms and the corridor; each picks the next spot on arrival.
 void BM_CrowdUpdate10_NavCrowd(benchmark::State& state) {
