@@ -94,7 +94,7 @@ TEST_F(NavCrowdTest, RemainingDistanceFollowsThePathAndShrinks) {
     }
 }
 
-TEST_F(NavCrowdTest, SpeedAndAccelerationAreRespected) {
+TEST_F(NavCrowdTest, SpeedAndAccelerationLimitsHold) {
     NavAgentParams params;
     params.speed = 2;
     params.acceleration = 4;
