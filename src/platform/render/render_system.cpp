@@ -88,7 +88,8 @@ bool RenderSystem::ensureTarget(RenderTexture& t) {
     if (t.target_ != 0 && t.madeWidth_ == w && t.madeHeight_ == h) return true;
     if (t.target_ != 0) remove(t);
     if (t.width != w || t.height != h)
-        log("render: RenderTexture on \"" + t.gameObject().name() + "\" has a size out of 1..8192; clamped");
+        log("render: RenderTexture on \"" + (t.attached() ? t.gameObject().name() : std::string("?")) +
+            "\" has a size out of 1..8192; clamped");
     t.target_ = renderer_->createRenderTarget(w, h);
     if (t.target_ == 0) return false;
     t.texture_ = renderer_->renderTargetTexture(t.target_);
@@ -159,10 +160,9 @@ void RenderSystem::drawTexture(UiRect screenRect, TextureId texture, Color tint)
     immediate_.image(screenRect, texture, tint);
 }
 
-void RenderSystem::drawTexture(UiRect screenRect, const RenderTexture& texture, Color tint) {
-    auto& t = const_cast<RenderTexture&>(texture);
-    if (t.attached()) ensureTarget(t);
-    immediate_.image(screenRect, t.texture(), tint);
+void RenderSystem::drawTexture(UiRect screenRect, RenderTexture& texture, Color tint) {
+    ensureTarget(texture);
+    immediate_.image(screenRect, texture.texture(), tint);
 }
 
 void RenderSystem::requestScreenshot(std::string path, int multiplier) {

@@ -69,7 +69,7 @@ class RenderSystem : public System {
     UiDrawList& immediate() { return immediate_; }
     // Draws a texture (an image or a render texture's picture) into a screen rectangle this frame.
     void drawTexture(UiRect screenRect, TextureId texture, Color tint = Color::white());
-    void drawTexture(UiRect screenRect, const RenderTexture& texture, Color tint = Color::white());
+    void drawTexture(UiRect screenRect, RenderTexture& texture, Color tint = Color::white());
     TextSize measureText(std::string_view text, float size, float wrapWidth = 0) {
         return renderer_->measureText(text, size, wrapWidth);
     }
