@@ -2,6 +2,8 @@
 // textures and fills.
 #include <gtest/gtest.h>
 
+#include "platform/render/null_render_device.h"
+#include "platform/ui/ui_render_bridge.h"
 #include "ui_test_world.h"
 
 namespace hp::uitest {
@@ -176,6 +178,50 @@ TEST_F(DrawTest, BestFitPicksTheLargestSizeThatFits) {
     // Without a measure, the font size stands.
     t.fontSize = 20;
     EXPECT_FLOAT_EQ(build()[0].style.size, 20);
+}
+
+}  // namespace
+}  // namespace hp::uitest
+
+namespace hp::uitest {
+namespace {
+
+TEST(DrawThroughRenderer, TheHudDrawsWithTheRealFontAndTextureCache) {
+    UiWorld w;
+    GameObject& canvas = w.canvas();
+    GameObject& label =
+        w.text("Label", canvas, "You were supposed to wait until the teacher was not looking.");
+    label.getComponent<RectTransform>()->place({0.5f, 0.5f}, {300, 80});
+    auto& t = *label.getComponent<UiText>();
+    t.bestFit = true;
+    t.minSize = 6;
+    t.maxSize = 60;
+    GameObject& icon = w.image("Icon", canvas, {0, 0}, {64, 64});
+    icon.getComponent<UiImage>()->sprite = "Textures/does-not-exist.png";
+
+    std::vector<std::string> logLines;
+    FrameRendererSettings settings;
+    settings.log = [&](const std::string& line) { logLines.push_back(line); };
+    FrameRenderer renderer(std::make_unique<NullRenderDevice>(), settings);
+    if (!renderer.fonts().loaded()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+
+    UiDrawList list;
+    w.ui->buildDrawList(list, drawResourcesFrom(renderer));
+    ASSERT_EQ(list.commands().size(), 2u);
+    const UiCommand& text = list.commands()[0];
+    EXPECT_GT(text.style.size, 6);
+    EXPECT_LT(text.style.size, 60);
+    const TextSize fitted = renderer.measureText(text.text, text.style.size, text.rect.width);
+    EXPECT_LE(fitted.height, text.rect.height + 0.5f);
+    const TextSize bigger = renderer.measureText(text.text, text.style.size + 1, text.rect.width);
+    EXPECT_GT(bigger.height, text.rect.height + 0.5f);
+    // The missing texture draws as a plain rectangle, and says so once in the log.
+    EXPECT_EQ(list.commands()[1].kind, UiCommand::Kind::Quad);
+    EXPECT_FALSE(logLines.empty());
+
+    renderer.beginFrame(1024, 576);
+    renderer.drawUi(list);
+    renderer.endFrame();
 }
 
 }  // namespace

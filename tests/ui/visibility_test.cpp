@@ -104,6 +104,7 @@ TEST(CanvasGroupAlpha, ASceneValueOutOfRangeIsClampedWhenAttached) {
     } ctx;
     field->assign(*comp, Json(2.5), ctx);
     EXPECT_TRUE(ctx.faults.empty());
+    EXPECT_EQ(field->read(*comp), Json(1.0f));  // what a report would show
     GameObject& o = w.engine.createObject("Panel");
     o.attach(comp);
     EXPECT_FLOAT_EQ(o.getComponent<CanvasGroup>()->alpha(), 1.0f);

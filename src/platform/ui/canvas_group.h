@@ -9,7 +9,8 @@ namespace hp {
 
 class CanvasGroup : public Component {
   public:
-    float alpha() const { return alpha_; }
+    // Kept within 0..1 on every write, and read back clamped as well (scene values are written directly).
+    float alpha() const;
     void setAlpha(float a);
     bool interactable = true;
     bool blocksRaycasts = true;

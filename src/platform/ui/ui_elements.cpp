@@ -37,8 +37,17 @@ void UiImage::reflect(ClassBuilder<UiImage>& c) {
         .op("SetFillAmount", &UiImage::SetFillAmount);
 }
 
+namespace {
+float clampAlpha(float a) {
+    return std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+}
+}  // namespace
+
 void CanvasGroup::setAlpha(float a) {
-    alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+    alpha_ = clampAlpha(a);
+}
+float CanvasGroup::alpha() const {
+    return clampAlpha(alpha_);
 }
 
 void CanvasGroup::reflect(ClassBuilder<CanvasGroup>& c) {
@@ -46,6 +55,15 @@ void CanvasGroup::reflect(ClassBuilder<CanvasGroup>& c) {
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .op("SetAlpha", &CanvasGroup::SetAlpha);
+    // A scene value out of range is kept in range as it is written.
+    for (auto& f : c.info().fields)
+        if (f.name == "alpha") {
+            f.assign = [decode = f.assign](Component& comp, const Json& j, DecodeContext& ctx) {
+                decode(comp, j, ctx);
+                auto& group = static_cast<CanvasGroup&>(comp);
+                group.setAlpha(group.alpha_);
+            };
+        }
 }
 
 bool groupsAllowInteraction(const GameObject& obj) {

@@ -308,8 +308,11 @@ std::vector<UiContact> UiSystem::contacts() const {
 void UiSystem::advance(float dt) {
     scanOnce();
     const float unscaled = engine().time().unscaledDeltaTime;
-    for (auto* t : liveItems(toggles_)) t->advance(dt, unscaled);
-    for (auto* t : liveItems(moves_)) t->advance(dt, unscaled);
+    // A step may switch other panels off (event wiring): those wait until they are live again.
+    for (auto* t : liveItems(toggles_))
+        if (t->isActiveAndEnabled()) t->advance(dt, unscaled);
+    for (auto* t : liveItems(moves_))
+        if (t->isActiveAndEnabled()) t->advance(dt, unscaled);
     handleContacts();
     updatePads();
 }
