@@ -8,9 +8,12 @@
 #include "platform/audio/audio_system.h"
 #include "platform/host/services_system.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/navigation/physics_geometry.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/build_settings.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/ui_system.h"
 
 namespace hp {
 
@@ -34,6 +37,7 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     Engine& e = *engine_;
     e.random().seed(config_.seed);
     registerAllTypes(e.registry());
+    registerUiTypes(e.registry());
 
     std::filesystem::create_directories(config_.dataDir);
     BuildSettings settings;
@@ -46,7 +50,7 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     auto log = [&e](std::string line) { e.log().info(std::move(line)); };
     e.addSystem(std::make_unique<ServicesSystem>(settings, config_.dataDir, config_.seed, log));
     e.addSystem(std::make_unique<PhysicsSystem>());
-    e.addSystem(std::make_unique<NavigationSystem>());
+    e.addSystem(std::make_unique<NavigationSystem>(physicsGeometrySource()));
     e.addSystem(std::make_unique<AnimationSystem>(config_.assetsDir.string()));
     e.addSystem(std::make_unique<AudioSystem>(config_.assetsDir, std::move(config_.audioDevice)));
     RenderSystemSettings rs;
@@ -54,6 +58,8 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     rs.screenHeight = config_.screenHeight;
     rs.assetRoot = config_.assetsDir.string();
     e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
+    auto& ui = e.addSystem(std::make_unique<UiSystem>());
+    ui.setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
 
     loader_ = std::make_unique<SceneLoader>(config_.assetsDir.string());
     e.setSceneSource(loader_->source());
@@ -67,7 +73,7 @@ GameHost::~GameHost() {
 ServicesSystem& GameHost::services() { return *engine_->system<ServicesSystem>(); }
 AudioSystem& GameHost::audio() { return *engine_->system<AudioSystem>(); }
 RenderSystem& GameHost::render() { return *engine_->system<RenderSystem>(); }
-UiSystem* GameHost::ui() { return nullptr; }
+UiSystem* GameHost::ui() { return engine_->system<UiSystem>(); }
 
 bool GameHost::start(const std::optional<std::string>& scene, std::vector<std::string>& faults) {
     auto list = loader_->readBuildList(faults);
@@ -190,6 +196,8 @@ json GameHost::report(const std::vector<std::string>& watch) {
     r["sounds"] = sounds;
     r["log"] = e.log().lines();
     r["visibleTexts"] = json::array();
+    if (UiSystem* u = ui())
+        for (auto& t : u->visibleTexts()) r["visibleTexts"].push_back(t);
     json w = json::object();
     for (auto& key : watch) w[key] = watchEntry(key);
     r["watch"] = w;
@@ -201,7 +209,7 @@ json GameHost::report(const std::vector<std::string>& watch) {
 namespace hp {
 
 bool GameHost::clickButton(GameObject& button) {
-    (void)button;
+    if (UiSystem* u = ui()) return u->clickButton(button);
     engine_->log().error("runner: this build has no UI module to click with");
     return false;
 }
