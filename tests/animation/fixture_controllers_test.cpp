@@ -2,10 +2,12 @@
 // throwing hand. Each must read without faults, drive the parameters the game sets, and show every state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/animation/controller_library.h"
 #include "test_support.h"
 
 namespace hp {
@@ -81,6 +83,28 @@ TEST_F(FixtureControllers, EveryControllerAndClipListReadsWithoutFaults) {
         EXPECT_TRUE(parseAnimationClips(nlohmann::json::parse(text.str()), clips, faults))
             << describeFaults(faults);
     }
+}
+
+TEST(ControllerFileCheck, EveryFileUnderAnimatorsIsCheckedAndTheShippedOnesAreClean) {
+    EXPECT_TRUE(checkAnimatorControllerFiles(HP_ANIMATION_FIXTURES).empty());
+    EXPECT_TRUE(checkAnimatorControllerFiles("/nonexistent/folder").empty());
+    // The game's own assets: every controller there reads without faults.
+    std::vector<std::string> shipped = checkAnimatorControllerFiles(HP_ASSETS_DIR);
+    EXPECT_TRUE(shipped.empty()) << shipped.front();
+
+    auto dir = std::filesystem::path(::testing::TempDir()) / "hp_animator_check";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "animators" / "props");
+    std::ofstream(dir / "animators" / "props" / "Fan.json")
+        << R"({"states": [{"name": "Spin", "speed": -1}]})";
+    std::ofstream(dir / "animators" / "Broken.json") << "{";
+    std::ofstream(dir / "animators" / "notes.txt") << "not a controller";
+    std::vector<std::string> faults = checkAnimatorControllerFiles(dir.string());
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], (dir / "animators" / "Broken.json").string() + ": not valid JSON");
+    EXPECT_EQ(faults[1], (dir / "animators" / "props" / "Fan.json").string() +
+                             ": /states/0/speed: speed must not be negative");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FixtureControllers, TheTeacherHasTheEnemyParameters) {

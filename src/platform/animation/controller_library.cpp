@@ -1,5 +1,7 @@
 #include "platform/animation/controller_library.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -56,6 +58,21 @@ std::shared_ptr<const AnimatorController> loadAnimatorControllerFile(const std::
         controller->name = file.substr(0, file.size() - 5);
     }
     return controller;
+}
+
+std::vector<std::string> checkAnimatorControllerFiles(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> faults;
+    fs::path folder = fs::path(assetsDir) / "animators";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return faults;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) loadAnimatorControllerFile(f.string(), faults);
+    return faults;
 }
 
 void AnimatorControllerLibrary::setAssetsDir(std::string dir) {

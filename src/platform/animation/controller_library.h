@@ -23,6 +23,10 @@ bool isValidControllerName(std::string_view name);
 std::shared_ptr<const AnimatorController> loadAnimatorControllerFile(const std::string& path,
                                                                      std::vector<std::string>& faults);
 
+// Reads every controller file under <assetsDir>/animators/ (subfolders too) and returns the fault lines of
+// all of them; an absent folder has no faults. For asset checks that also cover unreferenced files.
+std::vector<std::string> checkAnimatorControllerFiles(const std::string& assetsDir);
+
 class AnimatorControllerLibrary {
   public:
     explicit AnimatorControllerLibrary(std::string assetsDir = {}) : assetsDir_(std::move(assetsDir)) {}
