@@ -50,6 +50,20 @@ TEST_F(TweenTest, ToggleOpensAClosedPanelAndClosesAnOpenOne) {
     EXPECT_LT(width(), 50);
 }
 
+TEST_F(TweenTest, ATweenEndsOnTheFrameItsDurationIsUp) {
+    ui::toggle(panel);
+    w.frames(29);
+    EXPECT_TRUE(tween.animating());
+    w.frame();  // 30 frames of 1/60 s make the 0.5 s
+    EXPECT_FALSE(tween.animating());
+    EXPECT_FLOAT_EQ(tween.progress(), 1);
+    ui::toggle(panel);
+    w.frames(29);
+    EXPECT_TRUE(panel.activeSelf());
+    w.frame();
+    EXPECT_FALSE(panel.activeSelf());
+}
+
 TEST_F(TweenTest, AReversalMidwayContinuesFromWhereItIs) {
     ui::toggle(panel);
     w.frames(15);
@@ -108,7 +122,7 @@ TEST_F(TweenTest, ActivePanelsStartOpenAndOperationsByNameWork) {
     EXPECT_TRUE(reg.call(t, "Toggle", {}));
     w.frames(59);
     EXPECT_TRUE(fade.activeSelf());
-    w.frames(2);
+    w.frame();  // one second of frames closes it, on the frame the second is up
     EXPECT_FALSE(fade.activeSelf());
 }
 

@@ -10,6 +10,11 @@ namespace {
 float stepOf(float duration, float dt) {
     return duration <= 0 ? 1.0f : dt / duration;
 }
+// Frame steps that add up to the duration end the tween on that frame, whatever the rounding.
+constexpr float kEndSlack = 1e-4f;
+bool reachedEnd(float progress, int direction) {
+    return (direction > 0 && progress >= 1 - kEndSlack) || (direction < 0 && progress <= kEndSlack);
+}
 }  // namespace
 
 // ---- toggle --------------------------------------------------------------------------------------------
@@ -66,7 +71,7 @@ void UiToggleTween::advance(float scaledDt, float unscaledDt) {
     if (direction_ == 0) return;
     const float dt = unscaledTime ? unscaledDt : scaledDt;
     progress_ += static_cast<float>(direction_) * stepOf(duration, dt);
-    if ((direction_ > 0 && progress_ >= 1) || (direction_ < 0 && progress_ <= 0)) finish();
+    if (reachedEnd(progress_, direction_)) finish();
 }
 
 float UiToggleTween::scaleFactor() const {
@@ -138,7 +143,10 @@ void UiPositionTween::advance(float scaledDt, float unscaledDt) {
     if (direction_ == 0) return;
     const float dt = unscaledTime ? unscaledDt : scaledDt;
     progress_ = clamp01(progress_ + static_cast<float>(direction_) * stepOf(duration, dt));
-    if ((direction_ > 0 && progress_ >= 1) || (direction_ < 0 && progress_ <= 0)) direction_ = 0;
+    if (reachedEnd(progress_, direction_)) {
+        progress_ = direction_ > 0 ? 1.0f : 0.0f;
+        direction_ = 0;
+    }
     apply();
 }
 
