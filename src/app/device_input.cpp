@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/ui_system.h"
+
 namespace hp {
 
 ControlSettings ControlSettings::defaults() {
@@ -60,11 +62,7 @@ ControlSettings ControlSettings::load(const std::filesystem::path& file, std::st
     return s;
 }
 
-Vec2 DeviceInput::toCanvas(Vec2 p) const {
-    // The canvas matches width and height halfway (1024 x 576 reference), origin at the bottom left.
-    float scale = std::exp(0.5f * std::log(width_ / 1024.0f) + 0.5f * std::log(height_ / 576.0f));
-    return {p.x / scale, (height_ - p.y) / scale};
-}
+Vec2 DeviceInput::toCanvas(Vec2 p) const { return UiSystem::screenToInput(p, {width_, height_}); }
 
 void DeviceInput::keyChanged(const std::string& key, bool down) {
     bool was = keys_[key];

@@ -12,6 +12,8 @@
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/build_settings.h"
+#include "platform/ui/ui_render_bridge.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/ui_system.h"
 
@@ -58,6 +60,8 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     rs.screenHeight = config_.screenHeight;
     rs.assetRoot = config_.assetsDir.string();
     e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
+    e.addSystem(std::make_unique<UiSystem>()).setScreenSize(
+        {static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
     auto& ui = e.addSystem(std::make_unique<UiSystem>());
     ui.setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
 
@@ -195,7 +199,7 @@ json GameHost::report(const std::vector<std::string>& watch) {
     for (auto& s : audio().startedSounds()) sounds.push_back({{"clip", s.clip}, {"at", s.at}});
     r["sounds"] = sounds;
     r["log"] = e.log().lines();
-    r["visibleTexts"] = json::array();
+    r["visibleTexts"] = ui() ? json(ui()->visibleTexts()) : json::array();
     if (UiSystem* u = ui())
         for (auto& t : u->visibleTexts()) r["visibleTexts"].push_back(t);
     json w = json::object();

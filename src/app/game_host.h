@@ -55,6 +55,10 @@ public:
     AudioSystem& audio();
     RenderSystem& render();
     UiSystem* ui();
+    // The window's drawable size changed.
+    void setScreenSize(int width, int height);
+    // Rebuilds the UI's draw list for this frame (windowed runs, before the frame is drawn).
+    void drawUi();
 
     // The runner's report: scene, frames, time, prefs, analytics, ads, sounds, log, visibleTexts, watch.
     nlohmann::json report(const std::vector<std::string>& watch);

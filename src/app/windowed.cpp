@@ -52,6 +52,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     cfg.screenWidth = static_cast<int>(size.x);
     cfg.screenHeight = static_cast<int>(size.y);
     GameHost game(std::move(cfg));
+    game.setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
     Engine& engine = game.engine();
     engine.log().setEcho(true);
     game.services().app().webPages().setOpener([](const std::string& url) { return openUrl(url); });
@@ -81,7 +82,8 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
                 focused = true;
                 engine.setAppPaused(false);
             }
-            if (e.type == InputEvent::Type::Resized) game.render().setScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            if (e.type == InputEvent::Type::Resized)
+                game.setScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
             if (e.type == InputEvent::Type::KeyDown && e.name == "F3" && !e.repeat)
                 game.render().setDebugOverlay(!game.render().debugOverlay());
             devices.handle(e);
@@ -101,6 +103,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         engine.runFrame(dt);
         bool lastFrame = endAfter >= 0 && engine.time().unscaledTime >= endAfter;
         if (lastFrame && options.screenshot) game.render().requestScreenshot(*options.screenshot);
+        game.drawUi();
         game.render().finishFrame();
         window->swapBuffers();
         if (lastFrame) break;

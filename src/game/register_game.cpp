@@ -8,6 +8,7 @@
 #include "platform/navigation/register_navigation_types.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/register_ui.h"
 #include "player/register_player.h"
 #include "props/register_props.h"
 #include "services/register_services.h"
@@ -23,6 +24,7 @@ void registerAllTypes(Registry& registry) {
     registerAnimationTypes(registry);
     registerAudioTypes(registry);
     registerRenderTypes(registry);
+    registerUiTypes(registry);
     // The game's own scripts and the package props.
     registerLevelScripts(registry);
     registerObjectivesScripts(registry);
