@@ -148,6 +148,10 @@ void Engine::quit() {
     quitRequested_ = true;
 }
 
+void Engine::releaseUnusedAssets() {
+    for (auto& s : systems_) s->releaseUnusedAssets();
+}
+
 void Engine::sortSystems() {
     advanceOrder_.clear();
     for (auto& s : systems_) advanceOrder_.push_back(s.get());

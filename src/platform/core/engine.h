@@ -55,6 +55,8 @@ public:
     // App focus (pause) and quit, told to every live component.
     void setAppPaused(bool paused);
     void quit();
+    // Asks every module to let go of assets nothing references (a level does this before its first frame).
+    void releaseUnusedAssets();
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 

@@ -19,6 +19,8 @@ public:
     virtual void afterSceneLoad() {}
     // The current scene's objects are about to be removed.
     virtual void beforeSceneUnload() {}
+    // Let go of loaded assets (clips, textures) that nothing uses any more.
+    virtual void releaseUnusedAssets() {}
 
     Engine& engine() const { return *engine_; }
 
