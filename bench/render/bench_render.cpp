@@ -18,10 +18,13 @@ constexpr int kW = 1024, kH = 576;
 
 Vec3 boxPosition(int i) {
     // A school floor's worth of walls, lockers and desks spread in front of the camera.
-    return {static_cast<float>(i % 50) * 1.5f - 37.0f, static_cast<float>(i / 50 % 4) - 1.0f, 5.0f + static_cast<float>(i / 200) * 6.0f};
+    return {static_cast<float>(i % 50) * 1.5f - 37.0f, static_cast<float>(i / 50 % 4) - 1.0f,
+            5.0f + static_cast<float>(i / 200) * 6.0f};
 }
 
-Color boxColor(int i) { return {0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1}; }
+Color boxColor(int i) {
+    return {0.3f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1};
+}
 
 void fillHud(UiDrawList& hud) {
     hud.clear();
@@ -36,7 +39,7 @@ void fillHud(UiDrawList& hud) {
 }
 
 class GlWindow {
-public:
+  public:
     static GlWindow& get() {
         static GlWindow w;
         return w;
@@ -47,7 +50,7 @@ public:
     }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     GlWindow() {
         WindowSettings s;
         s.hidden = true;
@@ -66,7 +69,8 @@ void frameRendererFrame(benchmark::State& state, std::unique_ptr<RenderDevice> d
     FrameRenderer renderer(std::move(device));
     std::vector<DrawItem> items(kBoxes);
     for (int i = 0; i < kBoxes; ++i) {
-        items[i].model = Mat4::trs(boxPosition(i), Quat::euler(0, static_cast<float>(i % 90), 0), {1, 2, 0.5f});
+        items[i].model =
+            Mat4::trs(boxPosition(i), Quat::euler(0, static_cast<float>(i % 90), 0), {1, 2, 0.5f});
         items[i].material.color = boxColor(i);
     }
     std::vector<LightData> lights(4);
@@ -130,8 +134,12 @@ void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device) 
     state.counters["instances"] = stats.instances;
 }
 
-void BM_FrameRenderer_Null(benchmark::State& state) { frameRendererFrame(state, std::make_unique<NullRenderDevice>()); }
-void BM_RenderSystem_Null(benchmark::State& state) { systemFrame(state, std::make_unique<NullRenderDevice>()); }
+void BM_FrameRenderer_Null(benchmark::State& state) {
+    frameRendererFrame(state, std::make_unique<NullRenderDevice>());
+}
+void BM_RenderSystem_Null(benchmark::State& state) {
+    systemFrame(state, std::make_unique<NullRenderDevice>());
+}
 
 void BM_FrameRenderer_GL(benchmark::State& state) {
     auto device = GlWindow::get().device();
