@@ -1,6 +1,8 @@
 // Ray casts, sphere casts and overlaps against real Bullet bodies.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
@@ -64,6 +66,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicsRayMasks,
                                            MaskCase{"NoLayers", 0u, true, -1},
                                            MaskCase{"EverythingButLayer8", ~layerBit(8), false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsQueries, RaysMeetEachShapeWhereItsSurfaceIs) {
+    struct Case {
+        const char* name;
+        Shape shape;
+        Quat rotation;
+        Vec3 origin, direction;
+        float distance;  // < 0: a miss
+        Vec3 normal;
+    };
+    const Quat turned = Quat::axisAngle({0, 1, 0}, 45);
+    const float diag = std::sqrt(2.0f);
+    const Case cases[] = {
+        {"box face", Shape::box({1, 2, 3}), {}, {-5, 0, 0}, {1, 0, 0}, 4, {-1, 0, 0}},
+        {"box top", Shape::box({1, 2, 3}), {}, {0.5f, 9, 2}, {0, -1, 0}, 7, {0, 1, 0}},
+        {"box turned",
+         Shape::box({1, 1, 1}),
+         turned,
+         {-5, 0, 0.3f},
+         {1, 0, 0},
+         5 - diag + 0.3f,
+         Vec3{-1, 0, 1}.normalized()},
+        {"box missed", Shape::box({1, 1, 1}), {}, {-5, 1.2f, 0}, {1, 0, 0}, -1, {}},
+        {"sphere", Shape::sphere(0.5f), {}, {0, 0, -3}, {0, 0, 1}, 2.5f, {0, 0, -1}},
+        {"sphere grazed", Shape::sphere(0.5f), {}, {-3, 0.6f, 0}, {1, 0, 0}, -1, {}},
+        {"upright capsule side", Shape::capsule(0.5f, 3, 1), {}, {-4, 1, 0}, {1, 0, 0}, 3.5f, {-1, 0, 0}},
+        {"upright capsule cap", Shape::capsule(0.5f, 3, 1), {}, {0, 6, 0}, {0, -1, 0}, 4.5f, {0, 1, 0}},
+        {"lying capsule cap", Shape::capsule(0.5f, 3, 0), {}, {-6, 0, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+        {"capsule along z, side",
+         Shape::capsule(0.25f, 2, 2),
+         {},
+         {0, 3, 0.5f},
+         {0, -1, 0},
+         2.75f,
+         {0, 1, 0}},
+        {"capsule missed past its cap", Shape::capsule(0.5f, 3, 1), {}, {-4, 2.2f, 0}, {1, 0, 0}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        BodyDesc d;
+        d.shape = c.shape;
+        d.rotation = c.rotation;
+        BodyId id = w.createBody(d);
+        auto hit = w.raycast(c.origin, c.direction, 20, {});
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->body, id) << c.name;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-3f) << c.name;
+        EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-3f) << c.name;
+        EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-3f) << c.name;
+        const Vec3 expectedPoint = c.origin + c.direction.normalized() * c.distance;
+        EXPECT_NEAR(distance(hit->point, expectedPoint), 0.0f, 1e-3f) << c.name;
+    }
+}
 
 TEST(PhysicsQueries, RayFromInsideABodyIgnoresIt) {
     World w;

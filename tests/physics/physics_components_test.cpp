@@ -98,10 +98,33 @@ TEST(PhysicsQueriesApi, ObjectsMovedByScriptsAreFoundWhereTheyAre) {
     auto hit = p.physics().raycast({0, 0, 5}, {1, 0, 0}, 10);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, &door);
-    // A size edited by a script applies at the next step.
+    // A size edited by a script applies at the next step while the door is in use.
     door.getComponent<BoxCollider>()->size = {0.2f, 2, 20};
     p.frames(1);
     EXPECT_TRUE(p.physics().raycast({0, 0, -4}, {1, 0, 0}, 10));
+}
+
+TEST(PhysicsQueriesApi, EditsOfLongStillCollidersApplyWithinFourSteps) {
+    PhysicsEngine p;
+    std::vector<GameObject*> walls;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& w = p.object("Wall", {3, 0, 4.0f * static_cast<float>(i)});
+        p.box(w, {0.2f, 2, 2});
+        walls.push_back(&w);
+    }
+    p.frames(60);  // long still: read in turn, a quarter per step
+    for (GameObject* w : walls) w->getComponent<BoxCollider>()->isTrigger = true;
+    p.frames(4);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(p.physics().raycast({0, 0, 4.0f * static_cast<float>(i)}, {1, 0, 0}, 10)) << i;
+    // Moving one applies at the next step.
+    walls[0]->getComponent<BoxCollider>()->isTrigger = false;
+    p.frames(4);
+    walls[0]->transform().setPosition({5, 0, 0});
+    p.frames(1);
+    auto hit = p.physics().raycast({0, 0, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.9f, 1e-3f);
 }
 
 // --- rigid bodies --------------------------------------------------------------------------------------

@@ -12,12 +12,16 @@ struct ZoneAndBall : PhysicsEngine {
     GameObject& ball = object("Ball", {-3, 0, 0});
     PhysicsJournal* zoneLog = nullptr;
     PhysicsJournal* ballLog = nullptr;
+    // The journals outlive their objects so a test can read them after a removal.
+    std::shared_ptr<Component> keepZoneLog, keepBallLog;
     ZoneAndBall() {
         box(zone, {2, 2, 2}, true);
         zoneLog = &zone.addComponent<PhysicsJournal>();
         ball.addComponent<SphereCollider>().radius = 0.25f;
         ball.addComponent<Rigidbody>().isKinematic = true;
         ballLog = &ball.addComponent<PhysicsJournal>();
+        keepZoneLog = zoneLog->selfShared();
+        keepBallLog = ballLog->selfShared();
     }
     void walk(int steps, float stepLength = 0.1f) {
         for (int i = 0; i < steps; ++i) {

@@ -87,6 +87,42 @@ ShapeState shapeOf(const Collider& c) {
     return st;
 }
 
+// The collider's own fields as written by scenes and scripts; cheap to compare every step.
+struct RawShape {
+    Collider::Kind kind = Collider::Kind::Box;
+    Vec3 a;  // size, or (radius, height, direction) for round shapes
+    Vec3 center;
+    float stepOffset = 0, slopeLimit = 0;
+    bool operator==(const RawShape&) const = default;
+};
+
+RawShape rawOf(const Collider& c, Collider::Kind kind) {
+    RawShape r;
+    r.kind = kind;
+    r.center = c.center;
+    switch (r.kind) {
+        case Collider::Kind::Box:
+            r.a = static_cast<const BoxCollider&>(c).size;
+            break;
+        case Collider::Kind::Sphere:
+            r.a = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+            break;
+        case Collider::Kind::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            r.a = {k.radius, k.height, static_cast<float>(k.direction)};
+            break;
+        }
+        case Collider::Kind::Mover: {
+            const auto& m = static_cast<const CharacterController&>(c);
+            r.a = {m.radius, m.height, 0};
+            r.stepOffset = m.stepOffset;
+            r.slopeLimit = m.slopeLimit;
+            break;
+        }
+    }
+    return r;
+}
+
 // The physics settings of a rigid body, to notice edits between steps.
 struct BodyState {
     float mass = 1, drag = 0, angularDrag = 0;
@@ -109,15 +145,19 @@ void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
 
 struct PhysicsSystem::Tracked {
     Collider* collider = nullptr;
+    GameObject* object = nullptr;  // the collider's object (fixed while it is attached)
+    const Transform* transform = nullptr;
     BodyId body = kNoBody;
     Role role = Role::Static;
     Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
     std::uint64_t change = 0;        // transform change count the body matches
     ShapeState shape;
+    RawShape raw;
     BodyState bodyState;
     bool trigger = false;
     int layer = 0;
     float friction = 0, bounciness = 0;
+    int hotSteps = 0;  // static colliders changed lately are read every step
 };
 
 PhysicsSystem::PhysicsSystem() : physics_(*this) {}
@@ -189,7 +229,10 @@ void PhysicsSystem::flush() {
 void PhysicsSystem::createBody(Collider& c) {
     auto t = std::make_unique<Tracked>();
     t->collider = &c;
+    t->object = &c.gameObject();
+    t->transform = &c.transform();
     t->shape = shapeOf(c);
+    t->raw = rawOf(c, c.kind());
     t->trigger = c.isTrigger && c.kind() != Collider::Kind::Mover;
     t->layer = c.gameObject().layer();
     const Transform& tr = c.transform();
@@ -264,12 +307,34 @@ void PhysicsSystem::destroyBody(Tracked& t) {
 }
 
 void PhysicsSystem::syncToBodies() {
-    for (auto& tp : tracked_) {
-        Tracked& t = *tp;
-        Collider& c = *t.collider;
-        const Transform& tr = c.transform();
-        const std::uint64_t change = tr.changeCount();
-        ShapeState shape = shapeOf(c);
+    // Everything that moves or is simulated is read every step. Static colliders are hundreds and
+    // rarely change, so each step reads a quarter of them in turn, plus every one that changed lately
+    // (a door that swings is read every step while it moves).
+    const std::size_t count = tracked_.size();
+    const std::size_t slice = staticPollSlice_;
+    staticPollSlice_ = (staticPollSlice_ + 1) % kStaticPollSlices;
+    for (std::size_t i = 0; i < count; ++i) {
+        Tracked& t = *tracked_[i];
+        if (t.role == Role::Static && t.hotSteps == 0 && i % kStaticPollSlices != slice &&
+            t.transform->changeCount() == t.change)
+            continue;
+        if (t.hotSteps > 0) --t.hotSteps;
+        if (!syncOne(t)) continue;
+        t.hotSteps = kHotSteps;
+    }
+}
+
+// Copies one collider's edits and its object's motion to its body. True when anything changed.
+bool PhysicsSystem::syncOne(Tracked& t) {
+    Collider& c = *t.collider;
+    const Transform& tr = *t.transform;
+    bool changed = false;
+    const std::uint64_t change = tr.changeCount();
+    const RawShape raw = rawOf(c, t.raw.kind);
+    if (change != t.change || !(raw == t.raw)) {
+        // The world shape depends on the fields and on the scale (a transform change).
+        const ShapeState shape = shapeOf(c);
+        t.raw = raw;
         if (!(shape == t.shape)) {
             if (t.role == Role::Mover) {
                 world_.setMoverShape(t.body, shape.shape.radius, shape.shape.height);
@@ -279,57 +344,62 @@ void PhysicsSystem::syncToBodies() {
             }
             t.shape = shape;
             t.change = change - 1;  // the centre may have moved
+            changed = true;
         }
-        const bool trigger = c.isTrigger && t.role != Role::Mover;
-        if (trigger != t.trigger) {
-            world_.setTrigger(t.body, trigger);
-            t.trigger = trigger;
-        }
-        if (c.friction != t.friction || c.bounciness != t.bounciness) {
-            t.friction = c.friction;
-            t.bounciness = c.bounciness;
-            world_.setMaterial(t.body, c.friction, c.bounciness);
-        }
-        if (c.gameObject().layer() != t.layer) {
-            t.layer = c.gameObject().layer();
-            world_.setLayer(t.body, t.layer);
-        }
-        if (t.role == Role::Dynamic) {
-            Rigidbody& rb = *t.rigidbody;
-            BodyState now = bodyStateOf(rb);
-            if (!(now == t.bodyState)) {
-                world_.setMotion(
-                    t.body, rb.isKinematic ? physics::Motion::Kinematic : physics::Motion::Dynamic, rb.mass);
-                world_.setMass(t.body, rb.mass);
-                world_.setUseGravity(t.body, rb.useGravity);
-                const float step = engine().time().fixedDeltaTime;
-                world_.setDamping(t.body, dampingFor(rb.drag, step), dampingFor(rb.angularDrag, step));
-                t.bodyState = now;
-            }
-            if (rb.hasMoveTarget_ || rb.hasRotationTarget_) {
-                const Quat rot = rb.hasRotationTarget_ ? rb.moveRotation_ : world_.pose(t.body).rotation;
-                const Vec3 pos = rb.hasMoveTarget_ ? rb.movePosition_ + rot * t.shape.offset
-                                                   : world_.pose(t.body).position;
-                if (rb.isKinematic)
-                    world_.moveKinematic(t.body, pos, rot);
-                else
-                    world_.setPose(t.body, pos, rot);
-                continue;  // the object follows the body after the step
-            }
-        }
-        if (change == t.change) continue;
-        t.change = change;
-        const Quat rotation = tr.rotation();
-        const Vec3 position = tr.position() + rotation * t.shape.offset;
-        const bool kinematicMotion = t.role == Role::Kinematic || t.role == Role::Follower ||
-                                     (t.role == Role::Dynamic && t.rigidbody->isKinematic);
-        if (t.role == Role::Mover)
-            world_.setPose(t.body, position, {});
-        else if (kinematicMotion)
-            world_.moveKinematic(t.body, position, rotation);
-        else
-            world_.setPose(t.body, position, rotation);
     }
+    const bool trigger = c.isTrigger && t.role != Role::Mover;
+    if (trigger != t.trigger) {
+        world_.setTrigger(t.body, trigger);
+        t.trigger = trigger;
+        changed = true;
+    }
+    if (c.friction != t.friction || c.bounciness != t.bounciness) {
+        t.friction = c.friction;
+        t.bounciness = c.bounciness;
+        world_.setMaterial(t.body, c.friction, c.bounciness);
+        changed = true;
+    }
+    if (t.object->layer() != t.layer) {
+        t.layer = t.object->layer();
+        world_.setLayer(t.body, t.layer);
+        changed = true;
+    }
+    if (t.role == Role::Dynamic) {
+        Rigidbody& rb = *t.rigidbody;
+        const BodyState now = bodyStateOf(rb);
+        if (!(now == t.bodyState)) {
+            world_.setMotion(t.body, rb.isKinematic ? physics::Motion::Kinematic : physics::Motion::Dynamic,
+                             rb.mass);
+            world_.setMass(t.body, rb.mass);
+            world_.setUseGravity(t.body, rb.useGravity);
+            const float step = engine().time().fixedDeltaTime;
+            world_.setDamping(t.body, dampingFor(rb.drag, step), dampingFor(rb.angularDrag, step));
+            t.bodyState = now;
+        }
+        if (rb.hasMoveTarget_ || rb.hasRotationTarget_) {
+            const physics::Pose current = world_.pose(t.body);
+            const Quat rot = rb.hasRotationTarget_ ? rb.moveRotation_ : current.rotation;
+            const Vec3 pos = rb.hasMoveTarget_ ? rb.movePosition_ + rot * t.shape.offset : current.position;
+            if (rb.isKinematic)
+                world_.moveKinematic(t.body, pos, rot);
+            else
+                world_.setPose(t.body, pos, rot);
+            return true;  // the object follows the body after the step
+        }
+    }
+    if (change == t.change) return changed;
+    t.change = change;
+    const Quat rotation = tr.rotation();
+    const Vec3 position = tr.position() + rotation * t.shape.offset;
+    const bool kinematicMotion = t.role == Role::Kinematic || t.role == Role::Follower ||
+                                 (t.role == Role::Dynamic && t.rigidbody->isKinematic);
+    if (t.role == Role::Mover)
+        world_.setPose(t.body, position, {});
+    else if (kinematicMotion)
+        world_.moveKinematic(t.body, position, rotation);
+    else
+        world_.setPose(t.body, position, rotation);
+    return true;
 }
 
 void PhysicsSystem::syncBack() {

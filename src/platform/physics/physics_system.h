@@ -61,6 +61,7 @@ class PhysicsSystem : public System {
     void createBody(Collider& c);
     void destroyBody(Tracked& t);
     void syncToBodies();
+    bool syncOne(Tracked& t);
     void syncBack();
     void dispatchTriggers();
     void dispatchContacts();
@@ -76,6 +77,9 @@ class PhysicsSystem : public System {
     std::vector<std::uint64_t> areaPairs_;  // sorted keys of overlapping area indices (by area id)
     std::vector<std::uint32_t> areaIds_;    // parallel to areas_
     std::uint32_t nextAreaId_ = 1;
+    static constexpr std::size_t kStaticPollSlices = 4;
+    static constexpr int kHotSteps = 50;
+    std::size_t staticPollSlice_ = 0;
 };
 
 }  // namespace hp

@@ -17,16 +17,6 @@ bool passes(const Body* b, const QueryFilter& filter) {
     return filter.hitTriggers || !b->trigger;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Body* b = bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return passes(b, filter) && distanceToBody(*b, m_rayFromWorld) > 0;
-    }
-    QueryFilter filter;
-};
-
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to, float r, const QueryFilter& f)
         : ClosestConvexResultCallback(from, to), radius(r), filter(f) {}
@@ -49,6 +39,129 @@ struct OverlapCallback : btBroadphaseAabbCallback {
     float radius;
     QueryFilter filter;
     std::vector<BodyId> found;
+};
+
+// A ray against one body's own shape, in closed form (boxes, spheres and capsules are all we have):
+// distance along the unit direction to where it enters the shape, and the surface normal there.
+bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worldDir, float maxT, float& tHit,
+              btVector3& worldNormal) {
+    const btTransform& t = b.rigid->getWorldTransform();
+    const btVector3 o = t.invXform(worldOrigin);
+    const btVector3 d = t.getBasis().transpose() * worldDir;
+    const Shape& s = b.shapeDesc;
+    btVector3 n(0, 0, 0);
+    float hit = -1;
+    auto sphereHit = [&](const btVector3& centre, float r, float& out, btVector3& normal) {
+        const btVector3 oc = o - centre;
+        const float bq = oc.dot(d), c = oc.length2() - r * r;
+        const float disc = bq * bq - c;
+        if (c <= 0 || disc < 0) return false;
+        const float tt = -bq - std::sqrt(disc);
+        if (tt < 0) return false;
+        out = tt;
+        normal = (oc + d * tt) / r;
+        return true;
+    };
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            const float he[3] = {std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y),
+                                 std::fabs(s.halfExtents.z)};
+            float tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+            int axisNear = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (o[i] < -he[i] || o[i] > he[i]) return false;
+                    continue;
+                }
+                float t0 = (-he[i] - o[i]) / d[i], t1 = (he[i] - o[i]) / d[i];
+                if (t0 > t1) std::swap(t0, t1);
+                if (t0 > tNear) {
+                    tNear = t0;
+                    axisNear = i;
+                }
+                tFar = std::min(tFar, t1);
+                if (tNear > tFar) return false;
+            }
+            if (axisNear < 0 || tNear < 0) return false;  // inside, or no slab crossed
+            hit = tNear;
+            n[axisNear] = d[axisNear] > 0 ? -1.0f : 1.0f;
+            break;
+        }
+        case ShapeKind::Sphere: {
+            if (!sphereHit(btVector3(0, 0, 0), std::fabs(s.radius), hit, n)) return false;
+            break;
+        }
+        case ShapeKind::Capsule: {
+            const int axis = s.axis == 0 ? 0 : (s.axis == 2 ? 2 : 1);
+            const float r = std::fabs(s.radius);
+            const float half = std::max(0.0f, std::fabs(s.height) * 0.5f - r);
+            // The side: a cylinder around the axis.
+            btVector3 op = o, dp = d;
+            op[axis] = 0;
+            dp[axis] = 0;
+            const float a = dp.length2(), bq = op.dot(dp), c = op.length2() - r * r;
+            float best = BT_LARGE_FLOAT;
+            if (a > 1e-12f) {
+                const float disc = bq * bq - a * c;
+                if (disc >= 0) {
+                    const float tt = (-bq - std::sqrt(disc)) / a;
+                    const float along = o[axis] + d[axis] * tt;
+                    if (tt >= 0 && c > 0 && along >= -half && along <= half) {
+                        best = tt;
+                        n = (op + dp * tt) / r;
+                    }
+                }
+            }
+            // The caps.
+            for (float end : {-half, half}) {
+                btVector3 centre(0, 0, 0);
+                centre[axis] = end;
+                float tt;
+                btVector3 nn;
+                if (sphereHit(centre, r, tt, nn) && tt < best) {
+                    best = tt;
+                    n = nn;
+                }
+            }
+            if (best == BT_LARGE_FLOAT) return false;
+            hit = best;
+            break;
+        }
+    }
+    if (hit < 0 || hit > maxT) return false;
+    tHit = hit;
+    worldNormal = (t.getBasis() * n).normalized();
+    return true;
+}
+
+// Walks the broadphase along a ray and keeps the closest shape it enters.
+struct ClosestRay : btBroadphaseRayCallback {
+    ClosestRay(const btVector3& from, const btVector3& dir, float length, const QueryFilter& f)
+        : origin(from), direction(dir), filter(f), closest(length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const Body* b = bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!passes(b, filter)) return true;
+        float t;
+        btVector3 n;
+        if (!rayShape(*b, origin, direction, closest, t, n)) return true;
+        if (distanceToBody(*b, origin) <= 0) return true;  // started inside it
+        closest = t;
+        m_lambda_max = t;  // nothing further away matters now
+        normal = n;
+        body = b;
+        return true;
+    }
+    btVector3 origin, direction;
+    QueryFilter filter;
+    float closest;
+    btVector3 normal{0, 0, 0};
+    const Body* body = nullptr;
 };
 
 // Direction and length of a query; false when there is nothing to cast.
@@ -93,14 +206,10 @@ std::optional<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance
     float length = 0;
     if (!castSegment(direction, maxDistance, dir, length)) return std::nullopt;
     const btVector3 from = toBt(origin), to = from + dir * length;
-    RayCallback cb(from, to, filter);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    const Body* b = bodyOf(cb.m_collisionObject);
-    if (!b) return std::nullopt;
-    btVector3 n = cb.m_hitNormalWorld;
-    if (n.length2() > 1e-12f) n.normalize();
-    return Hit{b->id, fromBt(cb.m_hitPointWorld), fromBt(n), cb.m_closestHitFraction * length};
+    ClosestRay cb(from, dir, length, filter);
+    impl_->broadphase.rayTest(from, to, cb);
+    if (!cb.body) return std::nullopt;
+    return Hit{cb.body->id, fromBt(from + dir * cb.closest), fromBt(cb.normal), cb.closest};
 }
 
 std::optional<Hit> World::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,

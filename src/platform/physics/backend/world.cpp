@@ -29,11 +29,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-    const Body* a = bodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const Body* b = bodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    if (!a || !b) return true;
-    if (a->trigger || b->trigger) return a->moves() || b->moves();
-    return a->motion == Motion::Dynamic || b->motion == Motion::Dynamic;
+    // Bullet asks for every overlapping pair at every step: the flags live on the collision objects
+    // themselves so this stays a couple of loads.
+    const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+    const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    if ((a | b) & kPairTrigger) return ((a | b) & kPairMoves) != 0;
+    return ((a | b) & kPairDynamic) != 0;
 }
 
 // Surfaces meet with the average of their friction and bounciness (Bullet multiplies them, so a
@@ -52,6 +53,9 @@ World::Impl::Impl() {
     gCalculateCombinedRestitutionCallback = &combinedRestitution;
     layerMasks.fill(kAllLayers);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Static bodies keep their bounding boxes until we move them (setPose updates them): refreshing
+    // every wall's box each step would also move it out of Bullet's fixed broadphase tree.
+    world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, -9.81f, 0));
 }
 
@@ -133,6 +137,8 @@ void World::Impl::configureRigid(Body& b) {
         }
     }
     r.updateInertiaTensor();
+    r.setUserIndex2((b.trigger ? kPairTrigger : 0) | (b.moves() ? kPairMoves : 0) |
+                    (b.motion == Motion::Dynamic ? kPairDynamic : 0));
     if (b.useGravity && b.motion == Motion::Dynamic) {
         r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(world.getGravity());
@@ -297,6 +303,10 @@ BodyId World::createBody(const BodyDesc& desc) {
     impl_->configureRigid(*b);
     impl_->addToWorld(*b);
     BodyId id = b->id;
+    if (b->motion == Motion::Static && ++impl_->bodiesSinceTreeRebuild >= 32) {
+        impl_->bodiesSinceTreeRebuild = 0;
+        impl_->stepsUntilTreeRebuild = 4;  // Bullet moves untouched bodies to its fixed tree within 3 steps
+    }
     impl_->bodies.emplace(id, std::move(b));
     return id;
 }
@@ -545,6 +555,12 @@ void World::step(float dt) {
         if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
     }
     impl_->world.stepSimulation(dt, 0, dt);
+    // Bullet files resting bodies into its fixed tree one at a time, which leaves a freshly loaded level's
+    // tree lopsided; once they have settled there, rebuild it in one go.
+    if (impl_->stepsUntilTreeRebuild > 0 && --impl_->stepsUntilTreeRebuild == 0) {
+        impl_->broadphase.optimize();
+        impl_->stepsUntilTreeRebuild = -1;
+    }
     impl_->collectEvents();
 }
 

@@ -56,6 +56,11 @@ inline Body* bodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
 
+// Pair flags kept in each collision object's second user index for the broadphase filter.
+inline constexpr int kPairTrigger = 1;
+inline constexpr int kPairMoves = 2;
+inline constexpr int kPairDynamic = 4;
+
 // Broadphase pairs only where something can happen: a trigger with something that moves, or a
 // dynamic body with anything. Static walls never pair with each other or with kinematic bodies.
 struct PairFilter : btOverlapFilterCallback {
@@ -75,6 +80,8 @@ struct World::Impl {
 
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
     BodyId nextId = 1;
+    int bodiesSinceTreeRebuild = 0;  // static bodies added since the broadphase trees were rebuilt
+    int stepsUntilTreeRebuild = -1;
     std::array<std::uint32_t, kLayerCount> layerMasks;
 
     // Pair keys (lower id << 32 | higher id), sorted.
