@@ -51,6 +51,19 @@ TEST_F(TextLayoutTest, FindsDejaVuSansAndBakesLatin1) {
     EXPECT_EQ(fonts.font(20.2f), f);  // sizes round to one atlas
 }
 
+TEST_F(TextLayoutTest, AtlasesComeInALadderOfSizes) {
+    EXPECT_EQ(FontCache::bakedSizeFor(3), 8);
+    EXPECT_EQ(FontCache::bakedSizeFor(21), 22);
+    EXPECT_EQ(FontCache::bakedSizeFor(24), 24);
+    EXPECT_EQ(FontCache::bakedSizeFor(25), 28);
+    EXPECT_EQ(FontCache::bakedSizeFor(500), FontCache::kMaxBakedSize);
+    EXPECT_EQ(fonts.font(41)->pixelSize, 48);
+    for (int size = 1; size <= 60; ++size) fonts.font(static_cast<float>(size));  // a size tween
+    EXPECT_LE(fonts.bakedFonts().size(), 16u);
+    // Text drawn from a bigger atlas keeps the size asked for.
+    EXPECT_NEAR(measureText(fonts, "Pause", 41).height, 41.0f, 1.0f);
+}
+
 TEST_F(TextLayoutTest, WidthGrowsWithTextAndSize) {
     EXPECT_GT(widthOf("Level Complete"), widthOf("Level"));
     EXPECT_NEAR(widthOf("Level", 40), 2 * widthOf("Level", 20), 2.0f);

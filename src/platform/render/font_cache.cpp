@@ -64,9 +64,18 @@ FontCache::FontCache(std::string fontPath, std::string assetRoot) {
 
 FontCache::~FontCache() = default;
 
+int FontCache::bakedSizeFor(float pixelSize) {
+    static constexpr int kLadder[] = {8,  10, 12, 14, 16, 18, 20, 22, 24,  28,
+                                      32, 36, 40, 48, 56, 64, 80, 96, 112, 128};
+    int wanted = static_cast<int>(std::lround(pixelSize));
+    for (int s : kLadder)
+        if (s >= wanted) return s;
+    return kMaxBakedSize;
+}
+
 BakedFont* FontCache::font(float pixelSize) {
     if (!loaded()) return nullptr;
-    int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, kMaxBakedSize);
+    int size = bakedSizeFor(pixelSize);
     auto it = fonts_.find(size);
     if (it != fonts_.end()) return it->second.get();
     auto baked = bake(size);

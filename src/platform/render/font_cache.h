@@ -49,12 +49,15 @@ class FontCache {
     const std::string& error() const { return error_; }
 
     // Atlas to draw text of `pixelSize` with; scale glyphs by `pixelSize / font->pixelSize`.
-    // nullptr when no font is loaded.
+    // Atlases come in a fixed ladder of sizes (the next one up is used), so text that tweens its size
+    // cannot fill memory with atlases. nullptr when no font is loaded.
     BakedFont* font(float pixelSize);
     // Every atlas baked so far (to release device textures).
     std::vector<BakedFont*> bakedFonts();
 
     static std::vector<std::string> defaultFontPaths(const std::string& assetRoot);
+    // The atlas size used for text of `pixelSize`.
+    static int bakedSizeFor(float pixelSize);
 
   private:
     std::unique_ptr<BakedFont> bake(int pixelSize);
