@@ -367,6 +367,26 @@ TEST_F(RenderSystemTest, WorldPointsMapToViewportCoordinates) {
     EXPECT_LT(cam.worldToViewportPoint({0, 0, -5}, 1.0f).z, 0.0f);  // behind
 }
 
+TEST(RenderSystemLate, ComponentsLiveBeforeTheSystemWasAddedAreFound) {
+    Engine engine;
+    registerRenderTypes(engine.registry());
+    GameObject& cam = engine.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    engine.createObject("Crate").addComponent<MeshRenderer>().gameObject().transform().setPosition({0, 0, 5});
+    engine.createObject("Off").addComponent<MeshRenderer>().setEnabled(false);
+    engine.createObject("Lamp").addComponent<Light>();
+    RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>());
+    engine.runFrame(kDt);
+    const FrameStats& s = render.finishFrame();
+    EXPECT_EQ(s.views, 1);
+    EXPECT_EQ(s.objects, 1);
+    EXPECT_EQ(render.lights().size(), 1u);
+    ASSERT_NE(render.mainCamera(), nullptr);
+    engine.runFrame(kDt);
+    EXPECT_EQ(render.finishFrame().objects, 1);  // found once, not twice
+}
+
 TEST(DebugOverlay, ShowsFrameTimeDrawCallsAndObjects) {
     FrameStats s;
     s.drawCalls = 12;

@@ -249,7 +249,24 @@ void RenderSystem::snapshot() {
     }
 }
 
+void RenderSystem::adoptExisting() {
+    // Components that went live before this system was added never told it; find them once.
+    adopted_ = true;
+    engine().visitObjects([this](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* cam = dynamic_cast<Camera*>(c.get()))
+                add(*cam);
+            else if (auto* light = dynamic_cast<Light*>(c.get()))
+                add(*light);
+            else if (auto* r = dynamic_cast<Renderer*>(c.get()))
+                add(*r);
+        }
+    });
+}
+
 void RenderSystem::render() {
+    if (!adopted_) adoptExisting();
     flushLog();
     if (pending_) finishFrame();
     snapshot();

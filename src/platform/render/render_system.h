@@ -119,6 +119,7 @@ class RenderSystem : public System {
     void log(const std::string& line);
     void flushLog();  // only once attached to an engine
     void snapshot();
+    void adoptExisting();
     void drawFrame(int width, int height, RenderTargetId target, float uiScale);
     void takeScreenshot();
 
@@ -142,6 +143,7 @@ class RenderSystem : public System {
     std::size_t viewCount_ = 0;
     UiDrawList ui_, immediate_, overlay_;
     bool pending_ = false;
+    bool adopted_ = false;
     bool debugOverlay_ = false;
     struct Screenshot {
         std::string path;
