@@ -113,9 +113,8 @@ bool readKey(Reader& r, const Json& v, std::string_view pointer, AnimationTrack&
 
 bool readTrack(Reader& r, const Json& v, std::string_view pointer, AnimationTrack& track) {
     std::size_t before = r.faultCount();
-    if (!r.object(v, pointer, {"path", "property", "interpolation", "keys"})) {
-        if (!v.is_object()) return false;
-    }
+    r.object(v, pointer, {"path", "property", "interpolation", "keys"});  // unknown fields are reported
+    if (!v.is_object()) return false;
     auto path = v.find("path");
     if (path != v.end()) r.string(*path, jsonPointerChild(pointer, "path"), track.path);
     auto property = v.find("property");
