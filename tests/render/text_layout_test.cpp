@@ -71,6 +71,13 @@ TEST_F(TextLayoutTest, WidthGrowsWithTextAndSize) {
     EXPECT_GE(measureText(fonts, "x", 20).height, 20.0f);  // a line holds the whole pixel size
 }
 
+TEST_F(TextLayoutTest, KerningPullsPairsLikeAVTogether) {
+    float pair = widthOf("AV", 40), apart = widthOf("A", 40) + widthOf("V", 40);
+    EXPECT_LT(pair, apart - 1.0f);
+    EXPECT_LT(fonts.kerning(U'A', U'V', 40), 0.0f);
+    EXPECT_FLOAT_EQ(fonts.kerning(U'l', U'l', 40), 0.0f);
+}
+
 TEST_F(TextLayoutTest, WrapsAtSpacesInsideTheWidth) {
     TextStyle style;
     style.size = 20;

@@ -23,6 +23,11 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
 
 }  // namespace
 
+struct FontCache::FontFile {
+    std::vector<std::uint8_t> data;
+    stbtt_fontinfo info{};
+};
+
 const BakedGlyph* BakedFont::glyph(char32_t c) const {
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return &it->second;
@@ -50,7 +55,9 @@ FontCache::FontCache(std::string fontPath, std::string assetRoot) {
             error_ = "font file is not a TrueType font: " + p;
             continue;
         }
-        fontData_ = std::move(data);
+        file_ = std::make_unique<FontFile>();
+        file_->data = std::move(data);
+        stbtt_InitFont(&file_->info, file_->data.data(), stbtt_GetFontOffsetForIndex(file_->data.data(), 0));
         path_ = p;
         error_.clear();
         return;
@@ -63,6 +70,12 @@ FontCache::FontCache(std::string fontPath, std::string assetRoot) {
 }
 
 FontCache::~FontCache() = default;
+
+float FontCache::kerning(char32_t a, char32_t b, float pixelSize) const {
+    if (!file_) return 0;
+    int k = stbtt_GetCodepointKernAdvance(&file_->info, static_cast<int>(a), static_cast<int>(b));
+    return k == 0 ? 0.0f : static_cast<float>(k) * stbtt_ScaleForPixelHeight(&file_->info, pixelSize);
+}
 
 int FontCache::bakedSizeFor(float pixelSize) {
     static constexpr int kLadder[] = {8,  10, 12, 14, 16, 18, 20, 22, 24,  28,
@@ -93,8 +106,7 @@ std::vector<BakedFont*> FontCache::bakedFonts() {
 std::unique_ptr<BakedFont> FontCache::bake(int pixelSize) {
     auto font = std::make_unique<BakedFont>();
     font->pixelSize = pixelSize;
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0));
+    const stbtt_fontinfo& info = file_->info;
     float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
@@ -127,7 +139,7 @@ std::unique_ptr<BakedFont> FontCache::bake(int pixelSize) {
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&pc, 1, 1);
-        int ok = stbtt_PackFontRanges(&pc, fontData_.data(), 0, ranges, 3);
+        int ok = stbtt_PackFontRanges(&pc, file_->data.data(), 0, ranges, 3);
         stbtt_PackEnd(&pc);
         if (ok || side >= 4096) break;
     }

@@ -44,7 +44,7 @@ class FontCache {
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    bool loaded() const { return !fontData_.empty(); }
+    bool loaded() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
 
@@ -52,6 +52,8 @@ class FontCache {
     // Atlases come in a fixed ladder of sizes (the next one up is used), so text that tweens its size
     // cannot fill memory with atlases. nullptr when no font is loaded.
     BakedFont* font(float pixelSize);
+    // Extra advance between `a` and `b` (the font's kerning), in pixels at `pixelSize`; 0 without a font.
+    float kerning(char32_t a, char32_t b, float pixelSize) const;
     // Every atlas baked so far (to release device textures).
     std::vector<BakedFont*> bakedFonts();
 
@@ -64,7 +66,8 @@ class FontCache {
 
     std::string path_;
     std::string error_;
-    std::vector<std::uint8_t> fontData_;
+    struct FontFile;  // the font's bytes and stb_truetype's view of them
+    std::unique_ptr<FontFile> file_;
     std::map<int, std::unique_ptr<BakedFont>> fonts_;
 };
 

@@ -39,16 +39,28 @@ std::u32string decodeUtf8(std::string_view text) {
 
 namespace {
 
-float advanceOf(const TextLayout& layout, char32_t c) {
-    if (layout.font == nullptr) return 0.5f * layout.lineHeight;
-    const BakedGlyph* g = layout.font->glyph(c);
-    return g ? g->advance * layout.scale : 0.0f;
+void measureAdvances(FontCache& fonts, TextLayout& layout) {
+    const std::u32string& cps = layout.codepoints;
+    layout.advances.resize(cps.size());
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (layout.font == nullptr) {
+            layout.advances[i] = 0.5f * layout.lineHeight;
+            continue;
+        }
+        const BakedGlyph* g = layout.font->glyph(cps[i]);
+        float adv = g ? g->advance * layout.scale : 0.0f;
+        if (i > 0 && cps[i - 1] != U'\n')
+            adv +=
+                fonts.kerning(cps[i - 1], cps[i], static_cast<float>(layout.font->pixelSize)) * layout.scale;
+        layout.advances[i] = adv;
+    }
 }
 
+// Width of a line; the kerning against the character before the line is left out.
 float widthOf(const TextLayout& layout, std::size_t begin, std::size_t end) {
     while (end > begin && layout.codepoints[end - 1] == U' ') --end;
     float w = 0;
-    for (std::size_t i = begin; i < end; ++i) w += advanceOf(layout, layout.codepoints[i]);
+    for (std::size_t i = begin; i < end; ++i) w += layout.advances[i];
     return w;
 }
 
@@ -68,6 +80,7 @@ TextLayout layoutText(FontCache& fonts, std::string_view text, const TextStyle& 
         layout.ascent = size * 0.8f;
         layout.lineHeight = size * 1.2f * style.lineSpacing;
     }
+    measureAdvances(fonts, layout);
     const bool wrap = style.wrap && maxWidth > 0;
     const std::u32string& cps = layout.codepoints;
     auto emit = [&](std::size_t b, std::size_t e) { layout.lines.push_back({b, e, widthOf(layout, b, e)}); };
@@ -82,7 +95,7 @@ TextLayout layoutText(FontCache& fonts, std::string_view text, const TextStyle& 
         std::size_t i = paragraph;
         while (i < paragraphEnd) {
             char32_t c = cps[i];
-            float adv = advanceOf(layout, c);
+            float adv = layout.advances[i];
             if (c == U' ') {
                 lastSpace = i;
             } else if (wrap && x + adv > maxWidth && i > lineStart) {
@@ -95,7 +108,7 @@ TextLayout layoutText(FontCache& fonts, std::string_view text, const TextStyle& 
                 }
                 lastSpace = std::u32string::npos;
                 x = 0;
-                for (std::size_t k = lineStart; k < i; ++k) x += advanceOf(layout, cps[k]);
+                for (std::size_t k = lineStart; k < i; ++k) x += layout.advances[k];
                 continue;
             }
             x += adv;

@@ -32,6 +32,7 @@ struct TextLine {
 
 struct TextLayout {
     std::u32string codepoints;
+    std::vector<float> advances;  // per codepoint, in pixels, kerning with the one before included
     std::vector<TextLine> lines;
     float scale = 1;       // glyph scale against the baked atlas
     float lineHeight = 0;  // pixels, spacing included

@@ -51,6 +51,7 @@ void UiBatcher::addText(const UiCommand& cmd, FontCache& fonts, RenderDevice& de
             const BakedGlyph* g = font->glyph(layout.codepoints[i]);
             if (g == nullptr) continue;
             float s = layout.scale;
+            if (i > line.begin) x += layout.advances[i] - g->advance * s;  // kerning with the previous glyph
             if (g->x1 > g->x0 && g->y1 > g->y0) {
                 addQuad({x + g->x0 * s, baseline + g->y0 * s, (g->x1 - g->x0) * s, (g->y1 - g->y0) * s},
                         {g->u0, g->v0, g->u1 - g->u0, g->v1 - g->v0}, style.color, font->texture);
