@@ -1,9 +1,45 @@
 #include "threats/register_threats.h"
 
 #include "platform/core/reflect.h"
+#include "player/grim_dynamic_object.h"
+#include "player/grim_key_manager.h"
+#include "player/grim_peak.h"
+#include "player/grim_ui_fade.h"
+#include "player/grim_ui_text_manager.h"
+#include "threats/detention_teacher.h"
+#include "threats/extras.h"
+#include "threats/grim_enemy.h"
+#include "threats/grim_hiding.h"
+#include "threats/player_detected.h"
+#include "threats/security_camera.h"
+#include "threats/shower_person.h"
 
 namespace hp {
 
-void registerThreatsScripts(Registry& registry) { (void)registry; }
+void registerThreatsScripts(Registry& registry) {
+    registry.add<PlayerDetected>("PlayerDetected");
+    registry.add<RaycastEnemy>("RaycastEnemy");
+    registry.add<Grim_Enemy>("Grim_Enemy");
+    registry.add<Grim_Billboard>("Grim_Billboard");
+    registry.add<GoToNextPoint>("GoToNextPoint");
+    registry.add<DetentionTeacherCustomScript>("DetentionTeacherCustomScript");
+    registry.add<PlayerDetectedDetention>("PlayerDetectedDetention");
+    registry.add<ShowerPersonCustomScript>("ShowerPersonCustomScript");
+    registry.add<Grim_SecurityCamera>("Grim_SecurityCamera");
+    registry.add<CustomCameraCounter>("CustomCameraCounter");
+    registry.add<Grim_SecurityMonitor>("Grim_SecurityMonitor");
+    registry.add<ExtrasScript>("ExtrasScript");
+    registry.add<ExtraStudentsWalking>("ExtraStudentsWalking");
+    registry.add<ExtraStudentsWalk>("ExtraStudentsWalk");
+    registry.add<GetHitAnimation>("GetHitAnimation");
+    registry.add<Grim_Hiding>("Grim_Hiding");
+    registry.add<Grim_HidingZone>("Grim_HidingZone");
+    // The player-side props the threats and doors work with.
+    registry.add<Grim_UIFade>("Grim_UIFade");
+    registry.add<Grim_DynamicObject>("Grim_DynamicObject");
+    registry.add<Grim_KeyManager>("Grim_KeyManager");
+    registry.add<Grim_UITextManager>("Grim_UITextManager");
+    registry.add<Grim_Peak>("Grim_Peak");
+}
 
 }  // namespace hp

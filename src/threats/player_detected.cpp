@@ -1,0 +1,72 @@
+#include "threats/player_detected.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "common/names.h"
+#include "level/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "threats/caught_switch.h"
+#include "threats/grim_enemy.h"
+#include "threats/grim_hiding.h"
+
+namespace hp {
+
+GameObject& PlayerDetected::threatRoot() const {
+    GameObject* parent = gameObject().parent();
+    return parent ? *parent : gameObject();
+}
+
+void PlayerDetected::onTriggerEnter(Collider& other) {
+    GameObject& player = other.gameObject();
+    if (!player.compareTag(names::kPlayerTag)) return;
+    if (auto* hiding = player.getComponentInParent<Grim_Hiding>(); hiding && hiding->Hiding) return;
+    engine().log().info("PlayerDetected");
+    if (detected) return;
+    detected = true;
+    startSequence("RepeatedDetectedCall", RepeatedDetectedCall());
+    ChangeCam(&player);
+    if (GameObject* gmObject = engine().find(names::kGameManager))
+        if (auto* gm = gmObject->getComponent<GameManager>()) gm->GotCaught();
+    hideThrowingHand(engine());
+}
+
+void PlayerDetected::ChangeCam(GameObject* player) {
+    if (!player) return;
+    switchToCaughtCamera(threatRoot(), *player);
+}
+
+Sequence PlayerDetected::RepeatedDetectedCall() {
+    for (;;) {
+        auto* enemy = threatRoot().getComponent<Grim_Enemy>();
+        if (!enemy) co_return;
+        enemy->PlayerDetected();
+        co_await waitSeconds(0.005f);
+    }
+}
+
+void PlayerDetected::reflect(ClassBuilder<PlayerDetected>& c) {
+    c.field("detected", &PlayerDetected::detected).op("ChangeCam", &PlayerDetected::ChangeCam);
+}
+
+void RaycastEnemy::onUpdate() {
+    GameObject* player = engine().find(names::kPlayer);
+    if (!player) return;
+    const Vec3 a = player->transform().position();
+    const Vec3 b = transform().position();
+    const float lengths = a.length() * b.length();
+    float degrees = 0;
+    if (lengths > 1e-6f) degrees = std::acos(std::clamp(dot(a, b) / lengths, -1.0f, 1.0f)) * kRadToDeg;
+    std::ostringstream line;
+    line << "rotation \t\t1 = " << degrees;
+    engine().log().info(line.str());
+    // The debug ray from four units above toward the player is an editor aid; nothing draws it here.
+}
+
+void RaycastEnemy::reflect(ClassBuilder<RaycastEnemy>& c) {
+    c.field("distance", &RaycastEnemy::distance);
+}
+
+}  // namespace hp

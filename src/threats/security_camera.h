@@ -1,0 +1,48 @@
+// Security cameras: the sweep from side to side on the real-time clock, the HUD tally of broken
+// cameras (also used for egged students: "3 / 6"), and the monitor that shows a camera's view.
+#pragma once
+
+#include "platform/core/ref.h"
+#include "platform/core/reflect.h"
+#include "platform/core/script.h"
+
+namespace hp {
+
+class Grim_SecurityCamera : public Script {
+  public:
+    float rotationAmount = 0;  // degrees of yaw per frame at the peak of the sweep
+
+    void onUpdate() override;
+
+    static void reflect(ClassBuilder<Grim_SecurityCamera>& c);
+};
+
+class CustomCameraCounter : public Script {
+  public:
+    Ref<GameObject> CounterUI;
+    int noOfBrokenCams = 0;
+    int totalCams = 6;
+
+    void UpdateCounter();
+
+    static void reflect(ClassBuilder<CustomCameraCounter>& c);
+};
+
+class Grim_SecurityMonitor : public Script {
+  public:
+    Ref<GameObject> CameraObj;
+    Ref<GameObject> Player;
+    Ref<GameObject> mainCam;
+    bool hasHBob = false;
+    bool hasPeak = false;
+    bool hasAudioList = false;
+
+    void StartCam();
+    void EndCam();
+
+    void onStart() override;
+
+    static void reflect(ClassBuilder<Grim_SecurityMonitor>& c);
+};
+
+}  // namespace hp
