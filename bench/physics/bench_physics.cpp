@@ -105,8 +105,11 @@ struct OurLevel {
 
 // The same world straight on Bullet, written the way one would without an engine layer.
 struct BareLevel {
-    explicit BareLevel(const LevelLayout& level) : layout(level) {
+    // `tuned`: static bounding boxes are not refreshed every step (the one Bullet setting our layer
+    // changes from its default), to show what the engine layer itself costs.
+    explicit BareLevel(const LevelLayout& level, bool tuned = false) : layout(level) {
         world.setGravity(btVector3(0, 0, 0));
+        world.setForceUpdateAllAabbs(!tuned);
         for (const auto& w : level.walls)
             add(std::make_unique<btBoxShape>(toBt(w.halfExtents)), w.center, 0, false);
         for (const auto& t : level.triggers)
@@ -266,7 +269,7 @@ BENCHMARK(BM_BareRays15)->Unit(benchmark::kMicrosecond);
 void BM_StepAndRaysSideBySide(benchmark::State& state) {
     const bool withRays = state.range(0) != 0;
     OurLevel ours(hp::bench::makeLevel());
-    BareLevel bare(hp::bench::makeLevel());
+    BareLevel bare(hp::bench::makeLevel(), state.range(1) != 0);
     for (int i = 0; i < kWarmUpSteps; ++i) {
         ours.step();
         bare.step();
@@ -293,9 +296,11 @@ void BM_StepAndRaysSideBySide(benchmark::State& state) {
     state.counters["ratio"] = oursSeconds / bareSeconds;
 }
 BENCHMARK(BM_StepAndRaysSideBySide)
-    ->ArgName("rays")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"rays", "tunedBare"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
