@@ -1,9 +1,14 @@
 #include "level/register_level.h"
 
+#include "level/game_manager.h"
+#include "level/ui_controller.h"
 #include "platform/core/reflect.h"
 
 namespace hp {
 
-void registerLevelScripts(Registry& registry) { (void)registry; }
+void registerLevelScripts(Registry& registry) {
+    registry.add<GameManager>("GameManager");
+    registry.add<UIController>("UIController");
+}
 
 }  // namespace hp

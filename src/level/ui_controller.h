@@ -1,0 +1,64 @@
+// The level's screen furniture: the opening title sequence, pause, the touch controls, the interact
+// button, the completion panel with its stars, the failure panel with its message, and the buttons that
+// leave the level. One per level, on the object "UIController", with the audio source for button sounds.
+#pragma once
+
+#include <string>
+
+#include "platform/core/ref.h"
+#include "platform/core/reflect.h"
+#include "platform/core/script.h"
+
+namespace hp {
+
+class GameManager;
+
+class UIController : public Script {
+  public:
+    Ref<GameManager> gm;  // found at start on the object "GameManager"
+    Ref<GameObject> controls;
+    Ref<GameObject> InteractButton;
+    Ref<GameObject> LevelCompletePanel;  // "MyUI/LevelCompletePanel", with the three "FilledStars"
+    Ref<GameObject> PausePanel;
+    Ref<GameObject> LevelFailedPanel;  // "MyUI/LevelFailedPanel"; its first text shows the message
+    Ref<GameObject> levelTitle;        // title card with a toggle tween and an audio source
+    Ref<GameObject> Tutorial_Intro_Panel;
+    Ref<GameObject> FadePanel;
+    Ref<GameObject> timer_UI;  // holds the countdown text
+    std::string buttonPress;   // clip path of the button sound
+    Ref<GameObject> loading;   // overlay shown while leaving for the menu
+
+    // --- opening ---------------------------------------------------------------------------------------
+    Sequence StartingShashka();
+
+    // --- buttons and scene controls --------------------------------------------------------------------
+    void PauseGame();
+    void ResumeGame();
+    void DisableMobileControls();
+    void EnableMobileControls();
+    void LoadNextLevel();
+    void Restart();
+    void GoToMainMenu();
+    void RateUs();
+
+    // --- the level manager -----------------------------------------------------------------------------
+    void RayOnInteractableObject();
+    void RayNotOnInteractableObject();
+    void LevelComplete();
+    void LevelFailed(int failedHow);
+
+    Sequence Loading();
+    Sequence GameFinishLoading();
+
+    void onStart() override;
+    static void reflect(ClassBuilder<UIController>& c);
+
+  private:
+    Sequence leaveForMenu(float loadingSeconds);
+    void playButtonPress();
+    void setCarCameraListener(bool on);
+    void logProgression(const char* action);
+    GameObject* levelManagerObject() const;
+};
+
+}  // namespace hp
