@@ -14,8 +14,6 @@
 #include "platform/services/build_settings.h"
 #include "platform/ui/ui_render_bridge.h"
 #include "platform/ui/ui_system.h"
-#include "platform/ui/register_ui.h"
-#include "platform/ui/ui_system.h"
 
 namespace hp {
 
@@ -39,7 +37,6 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     Engine& e = *engine_;
     e.random().seed(config_.seed);
     registerAllTypes(e.registry());
-    registerUiTypes(e.registry());
 
     std::filesystem::create_directories(config_.dataDir);
     BuildSettings settings;
@@ -62,8 +59,6 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
     e.addSystem(std::make_unique<UiSystem>()).setScreenSize(
         {static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
-    auto& ui = e.addSystem(std::make_unique<UiSystem>());
-    ui.setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
 
     loader_ = std::make_unique<SceneLoader>(config_.assetsDir.string());
     e.setSceneSource(loader_->source());
@@ -200,8 +195,6 @@ json GameHost::report(const std::vector<std::string>& watch) {
     r["sounds"] = sounds;
     r["log"] = e.log().lines();
     r["visibleTexts"] = ui() ? json(ui()->visibleTexts()) : json::array();
-    if (UiSystem* u = ui())
-        for (auto& t : u->visibleTexts()) r["visibleTexts"].push_back(t);
     json w = json::object();
     for (auto& key : watch) w[key] = watchEntry(key);
     r["watch"] = w;
