@@ -17,13 +17,14 @@ constexpr int kW = 160, kH = 90;
 
 class GlRenderSystemTest : public ::testing::Test {
   protected:
+    test::GlContext gl;  // first: it outlives the device and engine below
     Engine engine;
     RenderSystem* render = nullptr;
     const Color fog{0.3f, 0.5f, 0.7f, 1};
 
     void SetUp() override {
         std::string why;
-        auto device = test::GlContext::get().device(&why);
+        auto device = gl.device(&why);
         ASSERT_NE(device, nullptr) << why;
         registerRenderTypes(engine.registry());
         RenderSystemSettings s;
@@ -151,17 +152,20 @@ TEST_F(GlRenderSystemTest, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsBehind) {
 }
 
 TEST(GlesContext, TheSameDeviceDrawsOnAGles3ContextWithOnlyItsShaderHeaderChanged) {
-    Window* desktop = test::GlContext::get().window();
-    ASSERT_NE(desktop, nullptr) << test::GlContext::get().error();
     WindowSettings s;
     s.hidden = true;
     s.vsync = false;
     s.gles = true;
     s.width = kW;
     s.height = kH;
-    s.videoDriver = desktop->videoDriver() == "offscreen" ? "offscreen" : "";
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') s.videoDriver = "offscreen";
     std::string error;
     auto window = Window::create(s, &error);
+    if (!window && s.videoDriver.empty()) {
+        s.videoDriver = "offscreen";
+        window = Window::create(s, &error);
+    }
     ASSERT_NE(window, nullptr) << error;
     EXPECT_TRUE(window->isGles());
     {
@@ -191,8 +195,6 @@ TEST(GlesContext, TheSameDeviceDrawsOnAGles3ContextWithOnlyItsShaderHeaderChange
         EXPECT_TRUE(test::pixelNear(*img, kW / 2, kH / 2, {0.8f, 0.2f, 0.2f}));
         EXPECT_TRUE(test::pixelNear(*img, 2, 2, {0.3f, 0.5f, 0.7f}));
     }
-    window.reset();
-    desktop->makeCurrent();  // later tests draw on the shared desktop context again
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ constexpr int kW = 160, kH = 90;
 
 class GlSceneTest : public ::testing::Test {
   protected:
+    test::GlContext gl;  // first: it outlives the device and engine below
     std::unique_ptr<FrameRenderer> renderer;
     std::vector<DrawItem> items;
     std::vector<LightData> lights;
@@ -20,7 +21,7 @@ class GlSceneTest : public ::testing::Test {
 
     void SetUp() override {
         std::string why;
-        auto device = test::GlContext::get().device(&why);
+        auto device = gl.device(&why);
         ASSERT_NE(device, nullptr) << why;
         renderer = std::make_unique<FrameRenderer>(std::move(device));
         scene.ambient = Color::black();

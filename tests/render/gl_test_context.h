@@ -1,5 +1,6 @@
-// A real GL context for pixel tests: a hidden window on the X display (Xvfb under scripts/test), or
-// SDL's offscreen EGL driver when no display is set. No context is a test failure, never a skip.
+// A real GL context for pixel tests, one per test: a hidden window on the X display (Xvfb under
+// scripts/test), or SDL's offscreen EGL driver when no display is set. No context is a test failure,
+// never a skip.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,25 +17,6 @@ namespace hp::test {
 
 class GlContext {
   public:
-    // Opens the shared context once per test program.
-    static GlContext& get() {
-        static GlContext ctx;  // test-program scope only: one window for all pixel tests
-        return ctx;
-    }
-
-    // A fresh device on the shared context, or nullptr with the reason in `why`.
-    std::unique_ptr<RenderDevice> device(std::string* why) {
-        if (!window_) {
-            *why = "no GL context could be created (" + error_ + "); pixel tests need Xvfb or EGL";
-            return nullptr;
-        }
-        return createGlRenderDevice(window_->glLoader(), why);
-    }
-
-    Window* window() { return window_.get(); }
-    const std::string& error() const { return error_; }
-
-  private:
     GlContext() {
         WindowSettings s;
         s.hidden = true;
@@ -51,6 +33,20 @@ class GlContext {
             if (!window_) error_ = first + "; offscreen: " + error_;
         }
     }
+
+    // A device on this context, or nullptr with the reason in `why`.
+    std::unique_ptr<RenderDevice> device(std::string* why) {
+        if (!window_) {
+            *why = "no GL context could be created (" + error_ + "); pixel tests need Xvfb or EGL";
+            return nullptr;
+        }
+        return createGlRenderDevice(window_->glLoader(), why);
+    }
+
+    Window* window() { return window_.get(); }
+    const std::string& error() const { return error_; }
+
+  private:
     std::unique_ptr<Window> window_;
     std::string error_;
 };

@@ -11,12 +11,13 @@ namespace {
 
 class WindowEvents : public ::testing::Test {
   protected:
+    test::GlContext gl;  // first: it outlives the device and engine below
     Window* window = nullptr;
     std::vector<InputEvent> events;
 
     void SetUp() override {
-        window = test::GlContext::get().window();
-        ASSERT_NE(window, nullptr) << test::GlContext::get().error();
+        window = gl.window();
+        ASSERT_NE(window, nullptr) << gl.error();
         window->pollEvents(events);  // drop whatever the system queued at start
         events.clear();
     }
