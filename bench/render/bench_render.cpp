@@ -38,19 +38,10 @@ void fillHud(UiDrawList& hud) {
     hud.text({262, 250, 500, 80}, "Take the locker key and reach the exit before the bell.", label);
 }
 
-class GlWindow {
-  public:
-    static GlWindow& get() {
-        static GlWindow w;
-        return w;
-    }
-    std::unique_ptr<RenderDevice> device() {
-        if (!window_) return nullptr;
-        return createGlRenderDevice(window_->glLoader(), &error_);
-    }
-    const std::string& error() const { return error_; }
-
-  private:
+// A hidden window with a GL 3.3 core context (Xvfb through DISPLAY, else SDL's offscreen EGL driver).
+struct GlWindow {
+    std::unique_ptr<Window> window;
+    std::string error;
     GlWindow() {
         WindowSettings s;
         s.hidden = true;
@@ -59,10 +50,11 @@ class GlWindow {
         s.height = kH;
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') s.videoDriver = "offscreen";
-        window_ = Window::create(s, &error_);
+        window = Window::create(s, &error);
     }
-    std::unique_ptr<Window> window_;
-    std::string error_;
+    std::unique_ptr<RenderDevice> device() {
+        return window ? createGlRenderDevice(window->glLoader(), &error) : nullptr;
+    }
 };
 
 void frameRendererFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
@@ -142,14 +134,16 @@ void BM_RenderSystem_Null(benchmark::State& state) {
 }
 
 void BM_FrameRenderer_GL(benchmark::State& state) {
-    auto device = GlWindow::get().device();
-    if (!device) return state.SkipWithError(("no GL context: " + GlWindow::get().error()).c_str());
+    GlWindow gl;
+    auto device = gl.device();
+    if (!device) return state.SkipWithError(("no GL context: " + gl.error).c_str());
     frameRendererFrame(state, std::move(device));
 }
 
 void BM_RenderSystem_GL(benchmark::State& state) {
-    auto device = GlWindow::get().device();
-    if (!device) return state.SkipWithError(("no GL context: " + GlWindow::get().error()).c_str());
+    GlWindow gl;
+    auto device = gl.device();
+    if (!device) return state.SkipWithError(("no GL context: " + gl.error).c_str());
     systemFrame(state, std::move(device));
 }
 
