@@ -149,6 +149,17 @@ TEST_F(PointerTest, TouchesPressButtonsLikeThePointer) {
     EXPECT_EQ(rec.clicks, 1);
 }
 
+TEST_F(PointerTest, ALockedPointerPressesNothing) {
+    wire(front);
+    w.engine.input().setPointerLocked(true);
+    tap(kFrontOnly);
+    EXPECT_EQ(rec.downs, 0);
+    EXPECT_EQ(rec.clicks, 0);
+    w.engine.input().setPointerLocked(false);
+    tap(kFrontOnly);
+    EXPECT_EQ(rec.clicks, 1);
+}
+
 TEST_F(PointerTest, EventListsRunTheirCallsInOrderWithTheirArguments) {
     btn(front).onClick.add(recorder, "Say", std::string("first"));
     btn(front).onClick.add(recorder, "Say", std::string("second"));

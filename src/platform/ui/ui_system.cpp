@@ -284,7 +284,8 @@ bool UiSystem::clickButton(GameObject& obj) {
 std::vector<UiContact> UiSystem::contacts() const {
     const Input& in = engine().input();
     std::vector<UiContact> out;
-    if (in.pointerHeld() || in.pointerWentDown() || in.pointerWentUp()) {
+    // A locked pointer (mouse look) has no place on the screen: it presses nothing.
+    if (!in.pointerLocked() && (in.pointerHeld() || in.pointerWentDown() || in.pointerWentUp())) {
         UiContact c;
         c.id = UiContact::kPointer;
         c.position = in.pointerPosition();

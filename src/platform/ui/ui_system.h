@@ -84,7 +84,8 @@ class UiSystem final : public System {
     // The runner's click: pointer down, up and click on the button of `obj`; false (and nothing happens)
     // when `obj` has no button or it is not interactable and active.
     bool clickButton(GameObject& obj);
-    // Contacts of this frame (pointer and touches), positions in input reference units.
+    // Contacts of this frame (pointer and touches), positions in input reference units. The pointer
+    // counts only while it is not locked (a locked pointer is mouse look).
     std::vector<UiContact> contacts() const;
 
     // --- what is on screen -----------------------------------------------------------------------------
