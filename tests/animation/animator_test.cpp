@@ -123,6 +123,18 @@ TEST_F(AnimatorTest, ABoolTakesHerIntoTheChaseAndBackWithABlend) {
     EXPECT_NEAR(armL->transform().localEulerAngles().z, 0, 1e-3);
 }
 
+TEST_F(AnimatorTest, ASettledPoseLeavesTransformsUntouched) {
+    makeTeacher();
+    animator->setBool("isChasing", true);
+    frames(5, 0.125f);
+    ASSERT_FALSE(animator->isInTransition());
+    std::uint64_t bodyChanges = body->transform().changeCount();
+    std::uint64_t armChanges = armL->transform().changeCount();
+    frames(10, 0.125f);
+    EXPECT_EQ(body->transform().changeCount(), bodyChanges);  // physics need not re-sync a resting pose
+    EXPECT_EQ(armL->transform().changeCount(), armChanges);
+}
+
 TEST_F(AnimatorTest, FloatAndIntConditionsCompareWithTheirThresholds) {
     makeTeacher();
     animator->setBool("isChasing", true);

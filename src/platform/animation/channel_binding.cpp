@@ -55,9 +55,11 @@ void ChannelBinding::writeOne(const Channel& channel, GameObject& target, const 
         case ChannelProperty::Position:
             if (!(t.localPosition() == v.vec)) t.setLocalPosition(v.vec);
             break;
-        case ChannelProperty::Rotation:
-            if (!(t.localRotation() == v.rotation)) t.setLocalRotation(v.rotation);
+        case ChannelProperty::Rotation: {
+            // Transforms store rotations normalised: compare with what setting this one would store.
+            if (!(t.localRotation() == v.rotation.normalized())) t.setLocalRotation(v.rotation);
             break;
+        }
         case ChannelProperty::Scale:
             if (!(t.localScale() == v.vec)) t.setLocalScale(v.vec);
             break;
