@@ -300,6 +300,42 @@ TEST(PhysicsCharacterController, StepsAndSlopesFromFields) {
     EXPECT_LT(c.player.transform().position().z, -2.5f);
 }
 
+// The first-person controller pushes loose bodies with an impulse from its mover's hits.
+class Pusher : public Script {
+  public:
+    void onMoverHit(const MoverHit& hit) override {
+        auto* cc = gameObject().getComponent<CharacterController>();
+        if (!hit.rigidbody || hit.rigidbody->isKinematic || cc->collisionFlags() == CollisionFlagsBelow)
+            return;
+        hit.rigidbody->addForceAtPosition(cc->velocity() * 0.1f, hit.point, ForceMode::Impulse);
+    }
+};
+
+TEST(PhysicsCharacterController, PushesACrateOnlyThroughItsHitCallback) {
+    for (bool pushing : {false, true}) {
+        Corridor c;
+        c.wall.setActive(false);
+        GameObject& crate = c.object("MoneyCrate", {0, 0.5f, 2});
+        c.box(crate, {1, 1, 1}).friction = 0;  // a crate on skids
+        c.floor.getComponent<Collider>()->friction = 0;
+        auto& crateBody = crate.addComponent<Rigidbody>();
+        crateBody.mass = 1;
+        crateBody.drag = 0.5f;
+        if (pushing) c.player.addComponent<Pusher>();
+        c.walker->velocity = {0, 0, 2};
+        c.frames(150);
+        const float z = crate.transform().position().z;
+        if (pushing) {
+            EXPECT_GT(z, 3.0f);
+            EXPECT_GT(c.player.transform().position().z, 1.5f);
+        } else {
+            // The mover itself carries no push: it stops at the crate.
+            EXPECT_NEAR(z, 2.0f, 0.02f);
+            EXPECT_NEAR(c.player.transform().position().z, 1.0f, 0.03f);
+        }
+    }
+}
+
 // --- 2D areas -------------------------------------------------------------------------------------------
 
 TEST(PhysicsArea2D, EnterAndLeaveOnBothSidesNoLeaveOnRemoval) {
