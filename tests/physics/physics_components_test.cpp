@@ -1,6 +1,8 @@
 // Queries, rigid bodies, the character controller, 2D areas and scene fields through the engine.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "physics_test_support.h"
 #include "platform/core/layers.h"
 
@@ -363,6 +365,45 @@ TEST(PhysicsArea2D, EnterAndLeaveOnBothSidesNoLeaveOnRemoval) {
     p.frames(2);
     EXPECT_EQ(titleLog.count("enter2d Card"), 2);
     EXPECT_EQ(titleLog.count("leave2d Card"), 1);
+}
+
+// --- bad values ----------------------------------------------------------------------------------------
+
+bool logged(Engine& engine, const std::string& part) {
+    for (const auto& line : engine.log().lines())
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(PhysicsBadValues, AreLoggedAndLoseNothingElse) {
+    Corridor c;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    GameObject& broken = c.object("Broken", {3, 0, 0});
+    c.box(broken, {nan, 1, 1});
+    GameObject& odd = c.object("Odd", {-3, 1, 0});
+    odd.addComponent<CapsuleCollider>().direction = 5;
+    c.frames(2);
+    EXPECT_TRUE(logged(c.engine, "BoxCollider on \"Broken\""));
+    EXPECT_TRUE(logged(c.engine, "CapsuleCollider on \"Odd\" has direction 5"));
+    EXPECT_FALSE(c.physics().raycast({0, 0.5f, 0}, {1, 0, 0}, 5, kAllLayers, true));  // left out
+    ASSERT_TRUE(c.physics().raycast({0, 1, 0}, {-1, 0, 0}, 5));                       // clamped to an axis
+
+    EXPECT_FALSE(c.physics().raycast({nan, 0, 0}, {1, 0, 0}, 5));
+    EXPECT_FALSE(c.physics().raycast({0, 1, 0}, {1, nan, 0}, 5));
+    EXPECT_TRUE(c.physics().overlapSphere({nan, 0, 0}, 1).empty());
+
+    c.walker->setEnabled(false);
+    const Vec3 before = c.player.transform().position();
+    EXPECT_EQ(c.cc->move({nan, 0, 0}), CollisionFlagsNone);
+    EXPECT_EQ(c.player.transform().position(), before);
+    EXPECT_TRUE(logged(c.engine, "not a number ignored"));
+
+    // A wall sized to nonsense later keeps its old size.
+    c.wall.getComponent<BoxCollider>()->size = {nan, 3, 1};
+    c.wall.transform().setPosition({0, 1.5f, 2});  // touch it so it is read at once
+    c.frames(1);
+    EXPECT_TRUE(logged(c.engine, "BoxCollider on \"Wall\" got a size that is not a number"));
+    EXPECT_TRUE(c.physics().raycast({0, 1, 0}, {0, 0, 1}, 5));
 }
 
 // --- static geometry and scene fields ---------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/physics/character_controller.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
@@ -20,6 +22,11 @@ unsigned CharacterController::move(Vec3 motion) {
     if (!s || !isActiveAndEnabled()) {
         if (attached())
             engine().log().warn("CharacterController on \"" + gameObject().name() + "\": move while off");
+        return CollisionFlagsNone;
+    }
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+        engine().log().error("CharacterController on \"" + gameObject().name() +
+                             "\": move by a value that is not a number ignored");
         return CollisionFlagsNone;
     }
     physics::MoveResult r = s->moveController(*this, motion);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/physics/area2d.h"
@@ -48,6 +49,16 @@ struct ShapeState {
 
 Vec3 absVec(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const physics::Shape& s) {
+    return finite(s.halfExtents) && std::isfinite(s.radius) && std::isfinite(s.height);
+}
+std::string describe(const Collider& c) {
+    return std::string(c.typeName().empty() ? "collider" : c.typeName()) + " on \"" + c.gameObject().name() +
+           "\"";
 }
 
 ShapeState shapeOf(const Collider& c) {
@@ -158,6 +169,7 @@ struct PhysicsSystem::Tracked {
     int layer = 0;
     float friction = 0, bounciness = 0;
     int hotSteps = 0;  // static colliders changed lately are read every step
+    bool reportedBadValue = false;
 };
 
 PhysicsSystem::PhysicsSystem() : physics_(*this) {}
@@ -238,6 +250,18 @@ void PhysicsSystem::createBody(Collider& c) {
     const Transform& tr = c.transform();
     const Quat rotation = tr.rotation();
     const Vec3 position = tr.position() + rotation * t->shape.offset;
+    if (!finite(position) || !finite(t->shape.shape) || !finite(t->shape.offset)) {
+        engine().log().error("Physics: " + describe(c) +
+                             " has a position or size that is not a number; it is left out of physics");
+        return;
+    }
+    if (c.kind() == Collider::Kind::Capsule) {
+        const int direction = static_cast<const CapsuleCollider&>(c).direction;
+        if (direction < 0 || direction > 2)
+            engine().log().warn("Physics: " + describe(c) + " has direction " + std::to_string(direction) +
+                                " (0 = x, 1 = y, 2 = z); using " +
+                                std::to_string(std::clamp(direction, 0, 2)));
+    }
 
     if (c.kind() == Collider::Kind::Mover) {
         const auto& m = static_cast<const CharacterController&>(c);
@@ -335,7 +359,12 @@ bool PhysicsSystem::syncOne(Tracked& t) {
         // The world shape depends on the fields and on the scale (a transform change).
         const ShapeState shape = shapeOf(c);
         t.raw = raw;
-        if (!(shape == t.shape)) {
+        if (!finite(shape.shape) || !finite(shape.offset)) {
+            if (!t.reportedBadValue)
+                engine().log().error("Physics: " + describe(c) +
+                                     " got a size that is not a number; kept the old one");
+            t.reportedBadValue = true;
+        } else if (!(shape == t.shape)) {
             if (t.role == Role::Mover) {
                 world_.setMoverShape(t.body, shape.shape.radius, shape.shape.height);
                 world_.setMoverLimits(t.body, shape.stepOffset, shape.slopeLimit);
@@ -391,6 +420,13 @@ bool PhysicsSystem::syncOne(Tracked& t) {
     t.change = change;
     const Quat rotation = tr.rotation();
     const Vec3 position = tr.position() + rotation * t.shape.offset;
+    if (!finite(position) || !std::isfinite(rotation.w)) {
+        if (!t.reportedBadValue)
+            engine().log().error("Physics: " + describe(c) +
+                                 " was moved to a place that is not a number; its body stays");
+        t.reportedBadValue = true;
+        return true;
+    }
     const bool kinematicMotion = t.role == Role::Kinematic || t.role == Role::Follower ||
                                  (t.role == Role::Dynamic && t.rigidbody->isKinematic);
     if (t.role == Role::Mover)

@@ -165,8 +165,13 @@ struct ClosestRay : btBroadphaseRayCallback {
 };
 
 // Direction and length of a query; false when there is nothing to cast.
-bool castSegment(Vec3 direction, float maxDistance, btVector3& dir, float& length) {
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool castSegment(Vec3 origin, Vec3 direction, float maxDistance, btVector3& dir, float& length) {
     dir = toBt(direction);
+    if (!finite(origin) || !finite(direction) || std::isnan(maxDistance)) return false;
     if (dir.length2() < 1e-12f || !(maxDistance > 0)) return false;
     dir.normalize();
     length = std::min(maxDistance, kMaxQueryDistance);
@@ -204,7 +209,7 @@ std::optional<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance
                                   const QueryFilter& filter) const {
     btVector3 dir;
     float length = 0;
-    if (!castSegment(direction, maxDistance, dir, length)) return std::nullopt;
+    if (!castSegment(origin, direction, maxDistance, dir, length)) return std::nullopt;
     const btVector3 from = toBt(origin), to = from + dir * length;
     ClosestRay cb(from, dir, length, filter);
     impl_->broadphase.rayTest(from, to, cb);
@@ -216,7 +221,7 @@ std::optional<Hit> World::sphereCast(Vec3 origin, float radius, Vec3 direction, 
                                      const QueryFilter& filter) const {
     btVector3 dir;
     float length = 0;
-    if (!castSegment(direction, maxDistance, dir, length)) return std::nullopt;
+    if (!castSegment(origin, direction, maxDistance, dir, length)) return std::nullopt;
     radius = std::max(radius, 0.001f);
     const btVector3 from = toBt(origin), to = from + dir * length;
     SweepCallback cb(from, to, radius, filter);
@@ -232,6 +237,7 @@ std::optional<Hit> World::sphereCast(Vec3 origin, float radius, Vec3 direction, 
 }
 
 std::vector<BodyId> World::overlapSphere(Vec3 centre, float radius, const QueryFilter& filter) const {
+    if (!finite(centre) || !std::isfinite(radius)) return {};
     const btVector3 c = toBt(centre);
     const btVector3 extent(radius, radius, radius);
     OverlapCallback cb(c, std::max(radius, 0.0f), filter);

@@ -574,6 +574,8 @@ const std::vector<ContactEvent>& World::contactEvents() const {
 MoveResult World::move(BodyId mover, Vec3 displacement) {
     Body& b = impl_->body(mover);
     if (!b.mover) throw std::invalid_argument("physics: body " + std::to_string(mover) + " is not a mover");
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
+        throw std::invalid_argument("physics: mover displacement is not a number");
     return impl_->moveMover(b, toBt(displacement));
 }
 
