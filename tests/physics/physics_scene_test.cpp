@@ -60,6 +60,21 @@ TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
     EXPECT_NEAR(p.engine.find("Player")->transform().position().y, 0.0f, 0.03f);
 }
 
+TEST(PhysicsScene, CollidersMadeBeforeTheSystemJoinAtSceneLoad) {
+    Engine engine;
+    registerPhysicsTypes(engine.registry());
+    GameObject& wall = engine.createObject("Wall");
+    wall.transform().setPosition({3, 0, 0});
+    wall.addComponent<BoxCollider>();
+    auto& system = engine.addSystem(std::make_unique<PhysicsSystem>());
+    EXPECT_FALSE(system.physics().raycast({0, 0, 0}, {1, 0, 0}, 10));
+    system.afterSceneLoad();
+    auto hit = system.physics().raycast({0, 0, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &wall);
+    EXPECT_EQ(system.colliderCount(), 1u);
+}
+
 TEST(PhysicsScene, BadGravitySettingIsLoggedAndIgnored) {
     PhysicsEngine p;
     SceneLoader loader("/nonexistent-assets");

@@ -587,6 +587,15 @@ void PhysicsSystem::afterSceneLoad() {
             engine().log().warn("Physics: scene setting \"gravity\" is not [x, y, z]; using the default");
     }
     world_.setGravity(gravity);
+    // Colliders that went live before this system was added register now.
+    engine().visitObjects(
+        [this](GameObject& object) {
+            for (Collider* c : object.getComponents<Collider>())
+                if (c->isActiveAndEnabled() && c->system_ != this) addCollider(*c);
+            for (Area2D* a : object.getComponents<Area2D>())
+                if (a->isActiveAndEnabled() && a->system_ != this) addArea(*a);
+        },
+        false);
     flush();
 }
 
