@@ -51,19 +51,19 @@ class GlRenderSystemTest : public ::testing::Test {
         r.color = color;
         return r;
     }
-    Image frame() {
+    PixelImage frame() {
         engine.runFrame(1.0f / 60);
         render->finishFrame();
         auto img = render->renderer().readPixels(0);
         EXPECT_TRUE(img);
-        return img ? *img : Image{};
+        return img ? *img : PixelImage{};
     }
 };
 
 TEST_F(GlRenderSystemTest, LitBoxInTheCentreHasItsColourAndTheSkyIsTheFogColour) {
     mainCamera();
     object("Crate", {0, 0, 5}, Color{0.8f, 0.2f, 0.2f, 1});
-    Image img = frame();
+    PixelImage img = frame();
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {0.8f, 0.2f, 0.2f}));
     EXPECT_TRUE(test::pixelNear(img, 3, 3, fog));
     EXPECT_EQ(render->mainCamera()->gameObject().name(), "Camera");
@@ -103,7 +103,7 @@ TEST_F(GlRenderSystemTest, ARenderTextureShowsWhatItsCameraSees) {
     Overlay& gui = engine.createObject("GUIManager").addComponent<Overlay>();
     gui.render = render;
     gui.tex = &tex;
-    Image img = frame();
+    PixelImage img = frame();
     EXPECT_TRUE(test::pixelNear(img, 110, 25, {0, 1, 0}));  // upper part of the overlay: the top box
     EXPECT_TRUE(test::pixelNear(img, 110, 55, {0, 0, 1}));  // lower part: the bottom box
     EXPECT_TRUE(test::pixelNear(img, 40, 45, fog));         // the main camera sees only sky
@@ -146,7 +146,7 @@ TEST_F(GlRenderSystemTest, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsBehind) {
     MeshRenderer& hud = object("Hand", {1.2f, 0, 3}, Color{0, 1, 0, 1}, 5);
     hud.unlit = true;
     back.cullingMask = ~(1 << 5);
-    Image img = frame();
+    PixelImage img = frame();
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {1, 0, 0}));       // the far box from the back camera
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 36, kH / 2, {0, 1, 0}));  // the near one from the front camera
 }

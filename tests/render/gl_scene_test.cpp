@@ -54,21 +54,21 @@ class GlSceneTest : public ::testing::Test {
         v.lightCount = static_cast<int>(lights.size());
         return v;
     }
-    Image draw(const UiDrawList* ui = nullptr) {
+    PixelImage draw(const UiDrawList* ui = nullptr) {
         renderer->beginFrame(kW, kH);
         renderer->drawView(view());
         if (ui) renderer->drawUi(*ui);
         renderer->endFrame();
         auto img = renderer->readPixels(0);
         EXPECT_TRUE(img);
-        return img ? *img : Image{};
+        return img ? *img : PixelImage{};
     }
 };
 
 TEST_F(GlSceneTest, LitBoxFacingTheLightShowsItsColourAndTheRestIsSky) {
     add(MeshKind::Box, {0, 0, 5}, Color{0.8f, 0.2f, 0.2f, 1});
     sun({0, 0, 1});  // shining the way the camera looks, onto the box's near face
-    Image img = draw();
+    PixelImage img = draw();
     ASSERT_EQ(img.width, kW);
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {0.8f, 0.2f, 0.2f}));
     EXPECT_TRUE(test::pixelNear(img, 2, 2, sky));
@@ -85,7 +85,7 @@ TEST_F(GlSceneTest, LambertShadingFollowsTheAngleToTheLight) {
         lights.clear();
         add(MeshKind::Box, {0, 0, 5}, Color::white());
         sun(Quat::euler(c.degrees, 0, 0) * Vec3{0, 0, 1});
-        Image img = draw();
+        PixelImage img = draw();
         EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {c.expected, c.expected, c.expected}))
             << c.degrees << " degrees";
     }
@@ -95,7 +95,7 @@ TEST_F(GlSceneTest, AmbientLightColoursAndEmissionAdds) {
     scene.ambient = Color{0.2f, 0.2f, 0.2f, 1};
     DrawItem& glowing = add(MeshKind::Box, {0, 0, 5}, Color{1, 0.5f, 0, 1});
     glowing.material.emission = Color{0, 0, 0.5f, 1};
-    Image img = draw();
+    PixelImage img = draw();
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {0.2f, 0.1f, 0.5f}));
 }
 
@@ -106,7 +106,7 @@ TEST_F(GlSceneTest, UnlitMaterialsIgnoreLightsAndFog) {
     scene.fog.end = 5;
     DrawItem& blip = add(MeshKind::Quad, {0, 0, 4}, Color{0, 1, 0, 1});
     blip.material.unlit = true;
-    Image img = draw();
+    PixelImage img = draw();
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, {0, 1, 0}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(GlSceneTest, BackFacesAreCulledSoTheNearFaceIsWhatShows) {
     // Inside a big box only back faces surround the camera: nothing is drawn.
     add(MeshKind::Box, {0, 0, 0}, Color{1, 0, 0, 1}, {10, 10, 10});
     sun({0, 0, 1});
-    Image img = draw();
+    PixelImage img = draw();
     EXPECT_TRUE(test::pixelNear(img, kW / 2, kH / 2, sky));
 }
 
@@ -133,7 +133,7 @@ TEST_F(GlSceneTest, FogBlendsTowardsItsColourWithDistance) {
         lights.clear();
         scene.fog = FogSettings{true, Color{1, 1, 1, 1}, c.mode, c.start, c.end, c.density};
         add(MeshKind::Quad, {0, 0, c.distance}, Color{0, 0, 0, 1}, {4, 4, 1}).material.unlit = false;
-        Image img = draw();
+        PixelImage img = draw();
         // The centre of the quad is straight ahead, so its view distance is exactly `distance`.
         float f = fogVisibility(scene.fog, c.distance);
         float v = 1.0f - f;
@@ -149,7 +149,7 @@ TEST_F(GlSceneTest, PointLightsReachOnlyTheirRange) {
     lamp.type = LightType::Point;
     lamp.position = {-1.5f, 0, 3};
     lamp.range = 4;
-    Image img = draw();
+    PixelImage img = draw();
     // 2.5 units from a lamp of range 4: (1 - 2.5 / 4)^2 of its light.
     EXPECT_TRUE(test::pixelNear(img, kW / 2 - 25, kH / 2, {0.137f, 0.137f, 0.137f}, 4));
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 25, kH / 2, {0, 0, 0}));
@@ -163,7 +163,7 @@ TEST_F(GlSceneTest, SpotLightsLightInsideTheirCone) {
     torch.direction = {0, 0, 1};
     torch.range = 20;
     torch.spotAngle = 20;
-    Image img = draw();
+    PixelImage img = draw();
     EXPECT_GT(img.at(kW / 2, kH / 2).r, 100);
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 40, kH / 2, {0, 0, 0}));  // on the board, outside the cone
 }
@@ -171,21 +171,21 @@ TEST_F(GlSceneTest, SpotLightsLightInsideTheirCone) {
 TEST_F(GlSceneTest, TransparentColoursBlendOverWhatIsBehind) {
     DrawItem& glass = add(MeshKind::Quad, {0, 0, 3}, Color{1, 0, 0, 0.5f});
     glass.material.unlit = true;
-    Image img = draw();
+    PixelImage img = draw();
     EXPECT_TRUE(
         test::pixelNear(img, kW / 2, kH / 2, {0.5f * 1 + 0.5f * sky.r, 0.5f * sky.g, 0.5f * sky.b}, 5));
 }
 
 TEST_F(GlSceneTest, TexturesKeepTheirTopLeftAtTheTopLeft) {
     // 2 x 2 picture: red, green on the top row; blue, white below.
-    Image pic;
+    PixelImage pic;
     pic.width = pic.height = 2;
     pic.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     TextureId tex = renderer->createTexture(pic, false);
     DrawItem& board = add(MeshKind::Quad, {0, 0, 3}, Color::white(), {2, 2, 1});
     board.material.texture = tex;
     board.material.unlit = true;
-    Image img = draw();
+    PixelImage img = draw();
     int cx = kW / 2, cy = kH / 2, d = 10;
     EXPECT_TRUE(test::pixelNear(img, cx - d, cy - d, {1, 0, 0}));
     EXPECT_TRUE(test::pixelNear(img, cx + d, cy - d, {0, 1, 0}));
@@ -233,7 +233,7 @@ TEST_F(GlSceneTest, TextDrawsGlyphPixelsOnlyInsideItsRectangle) {
     const UiRect rect{20, 20, 100, 40};
     ui.text(rect, "HALL PASS", style);
     sky = Color::black();
-    Image img = draw(&ui);
+    PixelImage img = draw(&ui);
     int inside = 0, outside = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
@@ -251,7 +251,7 @@ TEST_F(GlSceneTest, UiQuadsBlendWithTheirAlpha) {
     ui.setAlpha(0.5f);
     ui.quad({50, 0, 40, 40}, Color{1, 1, 1, 1});
     sky = Color::black();
-    Image img = draw(&ui);
+    PixelImage img = draw(&ui);
     EXPECT_TRUE(test::pixelNear(img, 20, 20, {1, 1, 1}));
     EXPECT_TRUE(test::pixelNear(img, 70, 20, {0.5f, 0.5f, 0.5f}, 3));
     EXPECT_TRUE(test::pixelNear(img, 120, 20, {0, 0, 0}));

@@ -52,8 +52,8 @@ class GlContext {
 };
 
 // Channel values of a pixel compared with a colour in 0..1, within a few steps of 255.
-inline ::testing::AssertionResult pixelNear(const Image& img, int x, int y, Color c, int tolerance = 4) {
-    Image::Rgba p = img.at(x, y);
+inline ::testing::AssertionResult pixelNear(const PixelImage& img, int x, int y, Color c, int tolerance = 4) {
+    PixelImage::Rgba p = img.at(x, y);
     auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     int want[3] = {byte(c.r), byte(c.g), byte(c.b)};
     int got[3] = {p.r, p.g, p.b};

@@ -42,10 +42,10 @@ class RenderSystemTest : public ::testing::Test {
         engine.runFrame(kDt);
         return render->finishFrame();
     }
-    Image::Rgba screenPixel() {
+    PixelImage::Rgba screenPixel() {
         auto img = device().readPixels(0);
         EXPECT_TRUE(img);
-        return img ? img->at(0, 0) : Image::Rgba{};
+        return img ? img->at(0, 0) : PixelImage::Rgba{};
     }
 };
 
@@ -338,7 +338,7 @@ TEST_F(RenderSystemTest, ARendererCanShowARenderTexturesPicture) {
 TEST_F(RenderSystemTest, TexturesLoadFromAssetPathsWithOrWithoutExtension) {
     auto dir = std::filesystem::temp_directory_path() / ("hp_render_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Textures");
-    Image img;
+    PixelImage img;
     img.width = 4;
     img.height = 2;
     img.pixels.assign(4 * 2 * 4, 200);

@@ -63,7 +63,7 @@ TextureId FrameRenderer::texture(const std::string& path) {
     std::string file = path;
     if (path.front() != '/' && !settings_.assetRoot.empty()) file = settings_.assetRoot + "/" + path;
     std::string error;
-    std::optional<Image> img = loadImageFile(file, &error);
+    std::optional<PixelImage> img = loadImageFile(file, &error);
     // Resource paths may leave the extension out ("Textures/Blip").
     if (!img && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
         img = loadImageFile(file + ".png", &error);
@@ -76,7 +76,7 @@ TextureId FrameRenderer::texture(const std::string& path) {
     return id;
 }
 
-TextureId FrameRenderer::createTexture(const Image& image, bool smooth) {
+TextureId FrameRenderer::createTexture(const PixelImage& image, bool smooth) {
     return device_->createTexture(image.width, image.height, image.pixels, smooth);
 }
 

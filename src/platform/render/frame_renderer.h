@@ -48,7 +48,7 @@ class FrameRenderer {
     // Texture by asset path ("Textures/Minimap.png", relative to the asset root, or absolute).
     // Cached; 0 with one log line when the file is missing or unreadable.
     TextureId texture(const std::string& path);
-    TextureId createTexture(const Image& image, bool smooth = true);
+    TextureId createTexture(const PixelImage& image, bool smooth = true);
 
     RenderTargetId createRenderTarget(int width, int height);
     void destroyRenderTarget(RenderTargetId target);
@@ -58,7 +58,7 @@ class FrameRenderer {
 
     TextSize measureText(std::string_view text, float size, float wrapWidth = 0);
 
-    std::optional<Image> readPixels(RenderTargetId target = 0) { return device_->readPixels(target); }
+    std::optional<PixelImage> readPixels(RenderTargetId target = 0) { return device_->readPixels(target); }
 
   private:
     void log(const std::string& line) const;

@@ -7,7 +7,7 @@
 
 namespace hp {
 
-std::optional<Image> loadImageFile(const std::string& path, std::string* error) {
+std::optional<PixelImage> loadImageFile(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (data == nullptr) {
@@ -15,7 +15,7 @@ std::optional<Image> loadImageFile(const std::string& path, std::string* error) 
             *error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read image");
         return std::nullopt;
     }
-    Image img;
+    PixelImage img;
     img.width = w;
     img.height = h;
     img.pixels.resize(static_cast<std::size_t>(w) * h * 4);
@@ -24,7 +24,7 @@ std::optional<Image> loadImageFile(const std::string& path, std::string* error) 
     return img;
 }
 
-bool writePngFile(const Image& image, const std::string& path, std::string* error) {
+bool writePngFile(const PixelImage& image, const std::string& path, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         if (error) *error = path + ": empty image";

@@ -74,11 +74,11 @@ void NullRenderDevice::endFrame() {
     inFrame_ = false;
 }
 
-std::optional<Image> NullRenderDevice::readPixels(RenderTargetId target) {
+std::optional<PixelImage> NullRenderDevice::readPixels(RenderTargetId target) {
     auto it = targets_.find(target);
     if (it == targets_.end() || it->second.width <= 0 || it->second.height <= 0) return std::nullopt;
     const Target& t = it->second;
-    Image img;
+    PixelImage img;
     img.width = t.width;
     img.height = t.height;
     img.pixels.resize(static_cast<std::size_t>(t.width) * t.height * 4);

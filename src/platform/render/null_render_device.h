@@ -26,7 +26,7 @@ class NullRenderDevice final : public RenderDevice {
     void drawUi(const UiMesh& mesh) override;
     void endFrame() override;
 
-    std::optional<Image> readPixels(RenderTargetId target) override;
+    std::optional<PixelImage> readPixels(RenderTargetId target) override;
     int drawCalls() const override { return drawCalls_; }
 
     int texturesAlive() const { return static_cast<int>(textures_.size()); }

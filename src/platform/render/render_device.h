@@ -84,7 +84,7 @@ class RenderDevice {
     virtual void endFrame() = 0;
 
     // Reads back a render target (0: the last screen frame). Rows from the top.
-    virtual std::optional<Image> readPixels(RenderTargetId target) = 0;
+    virtual std::optional<PixelImage> readPixels(RenderTargetId target) = 0;
 
     // Draw calls issued since beginFrame.
     virtual int drawCalls() const = 0;

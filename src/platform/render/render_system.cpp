@@ -320,7 +320,7 @@ const FrameStats& RenderSystem::finishFrame() {
 void RenderSystem::takeScreenshot() {
     Screenshot shot = *screenshot_;
     screenshot_.reset();
-    std::optional<Image> image;
+    std::optional<PixelImage> image;
     if (shot.multiplier == 1) {
         image = renderer_->readPixels(0);
     } else {

@@ -108,7 +108,7 @@ struct FrameStats {
 };
 
 // An 8-bit RGBA image, rows from the top.
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4
     struct Rgba {

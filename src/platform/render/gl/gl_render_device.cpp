@@ -64,7 +64,7 @@ class GlRenderDevice final : public RenderDevice {
     void drawUi(const UiMesh& mesh) override;
     void endFrame() override;
 
-    std::optional<Image> readPixels(RenderTargetId target) override;
+    std::optional<PixelImage> readPixels(RenderTargetId target) override;
     int drawCalls() const override { return drawCalls_; }
 
   private:
@@ -491,10 +491,10 @@ void GlRenderDevice::endFrame() {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-std::optional<Image> GlRenderDevice::readPixels(RenderTargetId id) {
+std::optional<PixelImage> GlRenderDevice::readPixels(RenderTargetId id) {
     const Target* t = targetFor(id);
     if (t == nullptr || t->fbo == 0) return std::nullopt;
-    Image img;
+    PixelImage img;
     img.width = t->width;
     img.height = t->height;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(t->width) * t->height * 4);
