@@ -196,3 +196,33 @@ TEST_F(TouchPadTest, AButtonOverAPadTakesTheTouchInstead) {
 
 }  // namespace
 }  // namespace hp::uitest
+
+namespace hp::uitest {
+namespace {
+
+TEST(TouchPadUnits, FingerTravelIsMeasuredInTheUnitsOfTheOutermostCanvas) {
+    UiWorld w;
+    w.ui->setScreenSize({2048, 576});
+    GameObject& outer = w.canvas();
+    GameObject& inner = w.engine.createObject("Inner", &outer);
+    inner.addComponent<Canvas>().referenceResolution = {512, 288};  // laid out as part of the outer one
+    GameObject& padObj = w.engine.createObject("MovementPad", &inner);
+    auto& rt = padObj.addComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {0.5f, 1};
+    rt.sizeDelta = {0, 0};
+    auto& pad = padObj.addComponent<TouchPad>();
+    pad.range = 60;
+    const Vec2 size = outer.getComponent<Canvas>()->size({2048, 576});
+
+    w.engine.input().setTouches({Touch{1, {100, 100}, {}, Touch::Phase::Began}});
+    w.frame();
+    ASSERT_TRUE(pad.touching());
+    w.engine.input().setTouches({Touch{1, {130, 100}, {}, Touch::Phase::Moved}});
+    w.frame();
+    // 30 input units across are 30 * canvas width / 1024 canvas units.
+    EXPECT_NEAR(pad.axis("Horizontal"), 30 * size.x / 1024 / 60, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hp::uitest

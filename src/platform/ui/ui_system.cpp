@@ -54,6 +54,14 @@ bool catchesTouches(const GameObject& obj) {
     return false;
 }
 
+// The outermost canvas above `obj`: the one its layout (and so its units) comes from.
+Canvas* rootCanvasOf(const GameObject& obj) {
+    Canvas* found = nullptr;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>()) found = c;
+    return found;
+}
+
 }  // namespace
 
 UiSystem::UiSystem() = default;
@@ -346,7 +354,7 @@ void UiSystem::handleContacts() {
         } else if (c.began) {
             Hit hit = hitAt(c.position);
             if (hit.pad) {
-                if (auto* canvas = hit.pad->gameObject().getComponentInParent<Canvas>()) {
+                if (auto* canvas = rootCanvasOf(hit.pad->gameObject())) {
                     UiContact local = c;
                     local.position = toCanvas(*canvas, c.position);
                     hit.pad->capture(local);
@@ -364,7 +372,7 @@ void UiSystem::updatePads() {
     for (auto* pad : liveItems(pads_)) {
         if (!pad->touching()) continue;
         std::vector<UiContact> local = raw;
-        if (auto* canvas = pad->gameObject().getComponentInParent<Canvas>())
+        if (auto* canvas = rootCanvasOf(pad->gameObject()))
             for (auto& c : local) c.position = toCanvas(*canvas, c.position);
         pad->update(local);
     }
