@@ -96,7 +96,7 @@ TEST(OpenUrl, OnlyWebAddressesAreOpened) {
                           {"example.org", false},
                           {"", false},
                           {"ftp://example.org", false}};
-    for (const Case& c : cases) EXPECT_EQ(isWebAddress(c.url), c.ok) << c.url;
+    for (const Case& c : cases) EXPECT_EQ(isBrowserAddress(c.url), c.ok) << c.url;
     std::string error;
     EXPECT_FALSE(openUrl("file:///etc/passwd", &error));
     EXPECT_NE(error.find("only http and https"), std::string::npos);

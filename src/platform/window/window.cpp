@@ -231,7 +231,7 @@ Window::ProcLoader Window::glLoader() const {
     return &SDL_GL_GetProcAddress;
 }
 
-bool isWebAddress(std::string_view url) {
+bool isBrowserAddress(std::string_view url) {
     auto startsWith = [&](std::string_view p) {
         if (url.size() < p.size()) return false;
         for (std::size_t i = 0; i < p.size(); ++i)
@@ -247,7 +247,7 @@ bool isWebAddress(std::string_view url) {
 }
 
 bool openUrl(std::string_view url, std::string* error) {
-    if (!isWebAddress(url)) {
+    if (!isBrowserAddress(url)) {
         if (error)
             *error = "refused to open \"" + std::string(url) + "\": only http and https addresses are opened";
         return false;

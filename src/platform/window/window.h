@@ -62,6 +62,6 @@ class Window {
 // Opens an http or https address in the system browser; anything else is refused with a reason.
 bool openUrl(std::string_view url, std::string* error = nullptr);
 // True for addresses openUrl accepts ("http://" or "https://" followed by a host, no spaces or controls).
-bool isWebAddress(std::string_view url);
+bool isBrowserAddress(std::string_view url);
 
 }  // namespace hp
