@@ -116,6 +116,25 @@ TEST(PhysicsTriggers, SwitchingBackOnInsideIsAFreshEnter) {
     EXPECT_EQ(s.zoneLog->count("leave Ball"), 0);
 }
 
+// Picks up whatever enters: removes its collider at once, from inside the callback.
+class Collector : public Script {
+  public:
+    void onTriggerEnter(Collider& other) override { engine().removeComponent(other); }
+};
+
+TEST(PhysicsTriggers, ACallbackMayRemoveTheOtherCollider) {
+    ZoneAndBall s;
+    s.zone.addComponent<Collector>();
+    auto& late = s.zone.addComponent<PhysicsJournal>();  // told after the collector
+    s.ball.transform().setPosition({0, 0, 0});
+    s.frames(3);
+    EXPECT_EQ(s.zoneLog->count("enter Ball"), 1);
+    EXPECT_EQ(late.count("enter Ball"), 1);
+    EXPECT_EQ(s.ball.getComponent<Collider>(), nullptr);
+    EXPECT_EQ(s.zoneLog->count("leave Ball"), 0);
+    EXPECT_EQ(s.zoneLog->count("stay Ball"), 0);
+}
+
 TEST(PhysicsTriggers, DisabledScriptsAreNotTold) {
     ZoneAndBall s;
     s.zoneLog->setEnabled(false);

@@ -38,6 +38,7 @@ unsigned CharacterController::move(Vec3 motion) {
     for (const physics::MoverContact& contact : r.contacts) {
         Collider* other = s->colliderOf(contact.other);
         if (!other || !isActiveAndEnabled()) continue;
+        const std::shared_ptr<Component> keepOther = other->selfShared();
         MoverHit hit;
         hit.collider = other;
         hit.gameObject = &other->gameObject();

@@ -18,7 +18,7 @@ class PhysicsSystem;
 // Every layer but "Ignore Raycast" (2), the usual mask of a ray.
 inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
-inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+inline constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
 
 class Physics {
   public:
@@ -26,12 +26,12 @@ class Physics {
 
     // Closest hit along the ray. Colliders that contain the origin are not hit; triggers only when
     // `hitTriggers` is true.
-    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimitedDistance,
                                       std::uint32_t layerMask = kDefaultRaycastLayers,
                                       bool hitTriggers = false) const;
     // Closest hit of a sphere swept along the direction; colliders it overlaps at the start are skipped.
     std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction,
-                                         float maxDistance = kInfinity,
+                                         float maxDistance = kUnlimitedDistance,
                                          std::uint32_t layerMask = kDefaultRaycastLayers,
                                          bool hitTriggers = false) const;
     // Colliders touching the sphere.

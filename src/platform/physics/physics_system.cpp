@@ -469,6 +469,8 @@ void PhysicsSystem::dispatchTriggers() {
             Collider* self = colliderOf(side == 0 ? e.a : e.b);
             Collider* other = colliderOf(side == 0 ? e.b : e.a);
             if (!self || !other) break;
+            // Held while scripts run: one of them may remove either collider.
+            const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
             switch (e.phase) {
                 case physics::TriggerPhase::Enter:
                     tell(*self, [other](Component& comp) { comp.onTriggerEnter(*other); });
@@ -491,6 +493,7 @@ void PhysicsSystem::dispatchContacts() {
             Collider* self = colliderOf(side == 0 ? e.a : e.b);
             Collider* other = colliderOf(side == 0 ? e.b : e.a);
             if (!self || !other) break;
+            const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
             Collision collision;
             collision.collider = other;
             collision.gameObject = &other->gameObject();
@@ -554,6 +557,7 @@ void PhysicsSystem::stepAreas() {
             Area2D* self = areaById(static_cast<std::uint32_t>(side == 0 ? key >> 32 : key));
             Area2D* other = areaById(static_cast<std::uint32_t>(side == 0 ? key : key >> 32));
             if (!self || !other) return;
+            const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
             tellObject(self->gameObject(), [&](Component& comp) {
                 if (enter)
                     comp.onTriggerEnter2D(*other);
