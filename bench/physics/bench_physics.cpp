@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -303,6 +304,20 @@ BENCHMARK(BM_StepAndRaysSideBySide)
     ->Args({0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The player's capsule mover walking around the pillars, one move per step (sliding along what it
+// meets, stepping, with a little stick-to-ground), without the world step.
+void BM_OurMoverMove(benchmark::State& state) {
+    OurLevel level(hp::bench::makeLevel());
+    auto* cc = level.engine.find("Player")->getComponent<CharacterController>();
+    cc->move({0, -0.1f, 0});
+    int i = 0;
+    for (auto _ : state) {
+        const float yaw = static_cast<float>(i++ % 360) * kDegToRad;
+        benchmark::DoNotOptimize(cc->move(Vec3{std::sin(yaw), -0.5f, std::cos(yaw)} * (4.0f * kStep)));
+    }
+}
+BENCHMARK(BM_OurMoverMove)->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame at 50 frames per second: one physics step inside the engine's frame loop.
 void BM_OurEngineFrame(benchmark::State& state) {
