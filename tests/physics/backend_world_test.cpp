@@ -114,6 +114,31 @@ TEST(PhysicsWorldTriggers, DynamicBodyFallingThroughTriggerEntersAndLeaves) {
     EXPECT_LT(w.pose(stone).position.y, -2.0f);
 }
 
+TEST(PhysicsWorldTriggers, ACrateSleepingInAZoneStaysInIt) {
+    World w;
+    BodyDesc floor;
+    floor.shape = Shape::box({5, 0.5f, 5});
+    floor.position = {0, -0.5f, 0};
+    w.createBody(floor);
+    BodyId zone = staticTrigger(w, {0, 0.5f, 0}, {1.5f, 1, 1.5f});
+    BodyDesc d;
+    d.motion = Motion::Dynamic;
+    d.shape = Shape::box({0.4f, 0.4f, 0.4f});
+    d.position = {0, 1.5f, 0};
+    BodyId crate = w.createBody(d);
+    int enters = 0, leaves = 0, staysWhileAsleep = 0;
+    for (int i = 0; i < 400; ++i) {
+        w.step(kStep);
+        enters += countEvents(w, TriggerPhase::Enter, zone, crate);
+        leaves += countEvents(w, TriggerPhase::Leave, zone, crate);
+        if (w.sleeping(crate)) staysWhileAsleep += countEvents(w, TriggerPhase::Stay, zone, crate);
+    }
+    EXPECT_TRUE(w.sleeping(crate));
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(leaves, 0);
+    EXPECT_GT(staysWhileAsleep, 100);
+}
+
 struct SilentRemoval {
     const char* name;
     bool destroy;      // destroy rather than disable
