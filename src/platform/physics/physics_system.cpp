@@ -39,6 +39,7 @@ struct ShapeState {
     Vec3 offset;  // scaled, unrotated centre offset
     float stepOffset = 0;
     float slopeLimit = 0;
+    float skinWidth = 0;
     bool operator==(const ShapeState& o) const {
         return shape.kind == o.shape.kind && shape.halfExtents == o.shape.halfExtents &&
                shape.radius == o.shape.radius && shape.height == o.shape.height &&
@@ -92,6 +93,7 @@ ShapeState shapeOf(const Collider& c) {
                                                std::fabs(m.height) * s.y, 1);
             st.stepOffset = m.stepOffset;
             st.slopeLimit = m.slopeLimit;
+            st.skinWidth = m.skinWidth;
             break;
         }
     }
@@ -103,7 +105,7 @@ struct RawShape {
     Collider::Kind kind = Collider::Kind::Box;
     Vec3 a;  // size, or (radius, height, direction) for round shapes
     Vec3 center;
-    float stepOffset = 0, slopeLimit = 0;
+    float stepOffset = 0, slopeLimit = 0, skinWidth = 0;
     bool operator==(const RawShape&) const = default;
 };
 
@@ -128,6 +130,7 @@ RawShape rawOf(const Collider& c, Collider::Kind kind) {
             r.a = {m.radius, m.height, 0};
             r.stepOffset = m.stepOffset;
             r.slopeLimit = m.slopeLimit;
+            r.skinWidth = m.skinWidth;
             break;
         }
     }
@@ -367,7 +370,7 @@ bool PhysicsSystem::syncOne(Tracked& t) {
         } else if (!(shape == t.shape)) {
             if (t.role == Role::Mover) {
                 world_.setMoverShape(t.body, shape.shape.radius, shape.shape.height);
-                world_.setMoverLimits(t.body, shape.stepOffset, shape.slopeLimit);
+                world_.setMoverLimits(t.body, shape.stepOffset, shape.slopeLimit, shape.skinWidth);
             } else {
                 world_.setShape(t.body, shape.shape);
             }
@@ -612,7 +615,7 @@ physics::MoveResult PhysicsSystem::moveController(CharacterController& controlle
     ShapeState shape = shapeOf(controller);
     if (!(shape == t->shape)) {
         world_.setMoverShape(t->body, shape.shape.radius, shape.shape.height);
-        world_.setMoverLimits(t->body, shape.stepOffset, shape.slopeLimit);
+        world_.setMoverLimits(t->body, shape.stepOffset, shape.slopeLimit, shape.skinWidth);
         t->shape = shape;
         t->change = 0;
     }

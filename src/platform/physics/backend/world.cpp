@@ -588,11 +588,12 @@ void World::setMoverShape(BodyId mover, float radius, float height) {
     setShape(mover, Shape::capsule(radius, height, 1));
 }
 
-void World::setMoverLimits(BodyId mover, float stepOffset, float slopeLimit) {
+void World::setMoverLimits(BodyId mover, float stepOffset, float slopeLimit, float skinWidth) {
     Body& b = impl_->body(mover);
     if (!b.mover) return;
     b.mover->stepOffset = std::max(0.0f, stepOffset);
     b.mover->slopeLimit = std::clamp(slopeLimit, 0.0f, 180.0f);
+    b.mover->skinWidth = std::clamp(skinWidth, 0.001f, 0.5f);
 }
 
 bool World::moverGrounded(BodyId mover) const {

@@ -93,7 +93,7 @@ class World {
     // Capsule movers.
     MoveResult move(BodyId mover, Vec3 displacement);
     void setMoverShape(BodyId mover, float radius, float height);
-    void setMoverLimits(BodyId mover, float stepOffset, float slopeLimit);
+    void setMoverLimits(BodyId mover, float stepOffset, float slopeLimit, float skinWidth);
     bool moverGrounded(BodyId mover) const;
 
     std::size_t bodyCount() const;
