@@ -151,6 +151,22 @@ TEST_F(GlRenderSystemTest, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsBehind) {
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 36, kH / 2, {0, 1, 0}));  // the near one from the front camera
 }
 
+TEST_F(GlRenderSystemTest, TheDebugOverlayWritesItsFiguresTopLeft) {
+    mainCamera();
+    object("Crate", {0, 0, 5}, Color{0.8f, 0.2f, 0.2f, 1});
+    auto brightTopLeft = [](const PixelImage& img) {
+        int n = 0;
+        for (int y = 4; y < 28; ++y)
+            for (int x = 4; x < img.width; ++x) n += img.at(x, y).g > 200 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(brightTopLeft(frame()), 0);
+    render->setDebugOverlay(true);
+    frame();
+    EXPECT_GT(brightTopLeft(frame()), 30);
+    EXPECT_GE(render->lastFrameStats().drawCalls, 3);  // the crate, the strip, the text
+}
+
 TEST(GlesContext, TheSameDeviceDrawsOnAGles3ContextWithOnlyItsShaderHeaderChanged) {
     WindowSettings s;
     s.hidden = true;

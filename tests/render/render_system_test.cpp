@@ -179,6 +179,19 @@ TEST_F(RenderSystemTest, RenderTextureCamerasGetATargetFreedWithTheTexture) {
     EXPECT_EQ(frame().views, 2);  // without its texture the minimap camera draws to the screen
 }
 
+TEST_F(RenderSystemTest, RenderTextureSizesOutOfRangeAreClampedAndReported) {
+    GameObject& texObj = engine.createObject("Huge");
+    RenderTexture& tex = texObj.addComponent<RenderTexture>();
+    tex.width = 100000;
+    tex.height = 0;
+    ASSERT_TRUE(render->ensureTarget(tex));
+    EXPECT_EQ(device().textureSize(tex.texture()), (Vec2{8192, 1}));
+    frame();
+    EXPECT_EQ(
+        engine.log().count("warning: render: RenderTexture on \"Huge\" has a size out of 1..8192; clamped"),
+        1);
+}
+
 class Overlay : public Script {
   public:
     RenderSystem* render = nullptr;
