@@ -20,7 +20,7 @@ using physics::kNoBody;
 
 enum class Role { Static, Kinematic, Dynamic, Follower, Mover };
 
-// Unity-style drag (v /= 1 + drag * dt per step) as Bullet's damping factor for the fixed step.
+// Drag as scenes give it (v /= 1 + drag * dt each step), as Bullet's damping factor for the fixed step.
 float dampingFor(float drag, float step) {
     if (!(drag > 0) || !(step > 0)) return 0;
     return std::clamp(1.0f - std::pow(1.0f + drag * step, -1.0f / step), 0.0f, 1.0f);
