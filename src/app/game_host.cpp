@@ -74,6 +74,19 @@ AudioSystem& GameHost::audio() { return *engine_->system<AudioSystem>(); }
 RenderSystem& GameHost::render() { return *engine_->system<RenderSystem>(); }
 UiSystem* GameHost::ui() { return engine_->system<UiSystem>(); }
 
+void GameHost::setScreenSize(int width, int height) {
+    render().setScreenSize(width, height);
+    if (auto* u = ui()) u->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+}
+
+void GameHost::drawUi() {
+    auto* u = ui();
+    if (!u) return;
+    UiDrawList& list = render().ui();
+    list.clear();
+    u->buildDrawList(list, drawResourcesFrom(render().renderer()));
+}
+
 bool GameHost::start(const std::optional<std::string>& scene, std::vector<std::string>& faults) {
     auto list = loader_->readBuildList(faults);
     if (!list) return false;
