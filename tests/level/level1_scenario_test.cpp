@@ -15,7 +15,7 @@ json runLevel1(const json& script, double seconds, int* code) {
     TempDir dir;
     auto path = writeFile(dir.path(), "script.json", script.dump());
     return runHallpass({"--headless", "--scene", "Level1", "--script", path.string(), "--seconds",
-                        std::to_string(seconds), "--watch", "GameManager"},
+                        std::to_string(seconds), "--watch", "GameManager", "--watch", "MinimapCamera"},
                        code);
 }
 
@@ -42,6 +42,7 @@ TEST(Level1Scenario, StartedFromTheIntroPanelAndCompleted) {
     EXPECT_EQ(report["prefs"]["Level1Stars"], 3);
     EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE"));
     EXPECT_FALSE(textVisible(report, "5:00"));  // the rest of the HUD is hidden
+    EXPECT_FALSE(report["watch"]["MinimapCamera"]["active"].get<bool>());
     EXPECT_EQ(soundCount(report, "Audio/success"), 3);
     EXPECT_EQ(soundCount(report, "Audio/LevelTitle"), 1);
     // About 34 s of the countdown went by before the panel stopped the time.
