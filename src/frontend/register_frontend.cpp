@@ -1,9 +1,16 @@
 #include "frontend/register_frontend.h"
 
+#include "frontend/main_menu_controller.h"
+#include "frontend/play_ui_anim.h"
+#include "frontend/quillfin_script.h"
 #include "platform/core/reflect.h"
 
 namespace hp {
 
-void registerFrontendScripts(Registry& registry) { (void)registry; }
+void registerFrontendScripts(Registry& registry) {
+    registry.add<MainMenuController>("MainMenuController");
+    registry.add<PlayUIAnim>("PlayUIAnim");
+    registry.add<QuillfinScript>("QuillfinScript");
+}
 
 }  // namespace hp

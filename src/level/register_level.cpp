@@ -1,6 +1,7 @@
 #include "level/register_level.h"
 
 #include "level/game_manager.h"
+#include "level/loading.h"
 #include "level/ui_controller.h"
 #include "platform/core/reflect.h"
 
@@ -9,6 +10,7 @@ namespace hp {
 void registerLevelScripts(Registry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<UIController>("UIController");
+    registry.add<loading>("loading");
 }
 
 }  // namespace hp
