@@ -18,8 +18,8 @@ namespace hp {
 // ---- level start and the countdown ------------------------------------------------------------------
 
 void GameManager::onStart() {
-    // The previous scene's objects and their assets were released when it unloaded; nothing is cached
-    // here that could hold on to them.
+    // The previous scene's objects went when it unloaded, and there is no collector to run: the level
+    // starts with nothing of it left to release.
     graphicsQuality = services(*this).prefs().getInt(progress::kGraphics, 1);
     currentTimeValue = totalLevelTime;
     setTimerText(getFormattedTime());
