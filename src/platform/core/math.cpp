@@ -128,28 +128,6 @@ Mat4 Mat4::ortho(float l, float rgt, float b, float t, float n, float f) {
     return r;
 }
 
-// View matrix for a camera at `eye` looking at `target`. The engine's cameras look down +Z, so the view
-// flips Z to map into OpenGL's -Z forward clip convention.
-Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
-    Vec3 f = (target - eye).normalized();
-    Vec3 s = cross(f, up).normalized();
-    Vec3 u = cross(s, f);
-    Mat4 r;
-    r.m[0] = s.x;
-    r.m[4] = s.y;
-    r.m[8] = s.z;
-    r.m[1] = u.x;
-    r.m[5] = u.y;
-    r.m[9] = u.z;
-    r.m[2] = -f.x;
-    r.m[6] = -f.y;
-    r.m[10] = -f.z;
-    r.m[12] = -dot(s, eye);
-    r.m[13] = -dot(u, eye);
-    r.m[14] = dot(f, eye);
-    return r;
-}
-
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 r;
     for (int c = 0; c < 4; ++c)

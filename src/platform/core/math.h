@@ -139,7 +139,6 @@ struct Mat4 {
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     static Mat4 perspective(float fovYDeg, float aspect, float near, float far);
     static Mat4 ortho(float left, float right, float bottom, float top, float near, float far);
-    static Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up);
     Mat4 operator*(const Mat4& o) const;
     Vec3 transformPoint(Vec3 p) const;
     Vec3 transformDirection(Vec3 d) const;
