@@ -4,15 +4,20 @@
 
 namespace hp::test {
 
+namespace {
+const char* const kMenuStandIn = R"({"objects": [{"name": "MenuStandIn"}]})";
+}  // namespace
+
 void LevelFixture::load(const nlohmann::json& scene, const std::string& sceneName) {
     services().analytics().startDefaultInstance();
     const std::string text = scene.dump();
     loadSceneText(text, sceneName);
-    SceneSource shipped = game().loader().source();
+    // Levels load the fixture again; the menu is a bare stand-in, so these tests only see where the level
+    // leads, not what the menu does when it opens.
     engine().setSceneSource(
-        [this, text, shipped](Engine& e, const std::string& name, std::vector<std::string>& faults) {
-            if (name.rfind("Level", 0) != 0) return shipped(e, name, faults);
-            auto built = game().loader().loadFromText(e, name + ".json", text, faults);
+        [this, text](Engine& e, const std::string& name, std::vector<std::string>& faults) {
+            const bool level = name.rfind("Level", 0) == 0;
+            auto built = game().loader().loadFromText(e, name + ".json", level ? text : kMenuStandIn, faults);
             if (built) built->name = name;
             return built;
         });
