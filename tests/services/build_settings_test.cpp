@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/services/web_address.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace hp {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/store/prefs_store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace hp {
 namespace {

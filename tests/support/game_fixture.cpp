@@ -12,21 +12,6 @@
 
 namespace hp::test {
 
-TempDir::TempDir() {
-    static int counter = 0;
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("hallpass-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-             std::to_string(rd() % 100000));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 std::filesystem::path shippedAssets() { return std::filesystem::path(HP_SOURCE_DIR) / "assets"; }
 
 GameFixture::GameFixture(std::uint64_t seed, std::filesystem::path assets) {

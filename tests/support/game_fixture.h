@@ -8,21 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
+#include "support/temp_folder.h"
 
 namespace hp::test {
-
-// A fresh, empty temporary folder, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The shipped assets folder of the source tree.
 std::filesystem::path shippedAssets();
