@@ -1,14 +1,186 @@
 #include "app/steering.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "common/names.h"
 #include "platform/core/engine.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
+#include "player/first_person_controller.h"
+#include "player/throw_button_script.h"
 
 namespace hp {
 
-void Steering::begin(const ScriptAction& action) {
-    (void)action;
-    engine_.log().error("runner: walkto and lookat are not available in this build");
+namespace {
+
+std::string pointText(Vec3 p) {
+    std::ostringstream s;
+    s.precision(2);
+    s << std::fixed << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return s.str();
 }
 
-void Steering::beforeFrame() {}
+float horizontalDistance(Vec3 a, Vec3 b) {
+    return Vec2{a.x - b.x, a.z - b.z}.length();
+}
+
+float yawOf(Vec3 direction) {
+    return std::atan2(direction.x, direction.z) * kRadToDeg;
+}
+
+// Positive when looking down.
+float pitchOf(Vec3 direction) {
+    const float horizontal = Vec2{direction.x, direction.z}.length();
+    return -std::atan2(direction.y, horizontal) * kRadToDeg;
+}
+
+}  // namespace
+
+GameObject* Steering::player() const {
+    if (GameObject* p = engine_.findWithTag(names::kPlayerTag)) return p;
+    return engine_.find(names::kPlayer);
+}
+
+std::optional<Vec3> Steering::goalPosition(const Goal& goal) const {
+    if (goal.objectName.empty()) return goal.point;
+    GameObject* o = engine_.find(goal.objectName);
+    if (!o) o = engine_.findIncludingInactive(goal.objectName);
+    if (!o) return std::nullopt;
+    return o->transform().position();
+}
+
+std::string Steering::describe(const Goal& goal) const {
+    return goal.objectName.empty() ? pointText(goal.point) : "\"" + goal.objectName + "\"";
+}
+
+void Steering::begin(const ScriptAction& action) {
+    Goal goal;
+    if (action.hasPoint)
+        goal.point = action.position;
+    else
+        goal.objectName = action.target;
+    const char* verb = action.kind == ScriptAction::Kind::WalkTo ? "walkto" : "lookat";
+    if (!goalPosition(goal)) {
+        engine_.log().error(std::string("runner: ") + verb + ": no object " + describe(goal));
+        return;
+    }
+    if (!player()) {
+        engine_.log().error(std::string("runner: ") + verb + ": there is no player to steer");
+        return;
+    }
+    if (action.kind == ScriptAction::Kind::WalkTo) {
+        endWalk();
+        turn_.reset();
+        walk_ = Walk{goal, {}, 0, player()->transform().position()};
+    } else {
+        endWalk();
+        turn_ = Turn{goal, 0};
+    }
+}
+
+void Steering::beforeFrame() {
+    if (walk_) stepWalk();
+    if (turn_) stepTurn();
+}
+
+void Steering::endWalk() {
+    if (!walk_) return;
+    walk_.reset();
+    engine_.input().clearAxis("Horizontal");
+    engine_.input().clearAxis("Vertical");
+}
+
+void Steering::stepWalk() {
+    Walk& w = *walk_;
+    GameObject* p = player();
+    const std::optional<Vec3> goal = goalPosition(w.goal);
+    if (!p || !goal) {
+        engine_.log().error("runner: walkto " + describe(w.goal) + ": the player or the goal is gone");
+        return endWalk();
+    }
+    const Vec3 position = p->transform().position();
+    if (horizontalDistance(position, *goal) <= kArriveDistance) return endWalk();
+
+    // Feet on the floor: the navmesh lies there.
+    Vec3 feet = position;
+    if (auto* cc = p->getComponent<CharacterController>()) feet.y -= cc->height * 0.5f;
+    // The path is asked again each frame (a few tens of microseconds), so that pushes, slides and a
+    // moving goal are all taken into account; its first corner is where the player stands.
+    auto* nav = engine_.system<NavigationSystem>();
+    w.path = nav ? nav->findPath(feet, *goal) : std::vector<Vec3>{};
+    if (w.path.empty()) {
+        engine_.log().error("runner: walkto " + describe(w.goal) + ": no path from " + pointText(feet));
+        return endWalk();
+    }
+    Vec3 corner = *goal;
+    for (size_t i = 1; i < w.path.size(); ++i)
+        if (horizontalDistance(w.path[i], feet) > 0.05f) {
+            corner = w.path[i];
+            break;
+        }
+    Vec3 direction{corner.x - position.x, 0, corner.z - position.z};
+    direction = direction.normalized();
+    // The pad in the player's own frame: forward is "Vertical", right is "Horizontal".
+    const Vec3 local = p->transform().inverseTransformDirection(direction);
+    engine_.input().setAxis("Horizontal", local.x);
+    engine_.input().setAxis("Vertical", local.z);
+    // Face the way we go, as a person walking would.
+    turnToward(position + direction, false);
+
+    if (++w.framesSinceCheck >= kStuckFrames) {
+        if (horizontalDistance(position, w.checkPosition) < kStuckDistance) {
+            engine_.log().error("runner: walkto " + describe(w.goal) + ": stuck at " + pointText(position));
+            return endWalk();
+        }
+        w.framesSinceCheck = 0;
+        w.checkPosition = position;
+    }
+}
+
+float Steering::turnToward(Vec3 target, bool pitchToo) {
+    GameObject* p = player();
+    if (!p) return 0;
+    auto* fpc = p->getComponent<FirstPersonController>();
+    float sensX = 1, sensY = 1;
+    if (fpc && !ThrowButtonScript::isAiming) {
+        sensX = fpc->m_MouseLook.XSensitivity;
+        sensY = fpc->m_MouseLook.YSensitivity;
+    }
+    const Vec3 position = p->transform().position();
+    const float yawError = deltaAngle(yawOf(p->transform().forward()), yawOf(target - position));
+    const float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    if (sensX != 0) engine_.input().addAxisDelta("Mouse X", yawStep / sensX);
+    float pitchError = 0;
+    if (pitchToo) {
+        const Camera* cam = fpc ? fpc->m_Camera.get() : nullptr;
+        const Transform* eye = cam ? &cam->transform() : &p->transform();
+        pitchError = pitchOf(target - eye->position()) - pitchOf(eye->forward());
+        const float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+        // The view pitches down by minus the vertical look axis.
+        if (sensY != 0) engine_.input().addAxisDelta("Mouse Y", -pitchStep / sensY);
+    }
+    return std::max(std::fabs(yawError), std::fabs(pitchError));
+}
+
+void Steering::stepTurn() {
+    Turn& t = *turn_;
+    const std::optional<Vec3> goal = goalPosition(t.goal);
+    if (!goal || !player()) {
+        engine_.log().error("runner: lookat " + describe(t.goal) + ": the player or the goal is gone");
+        turn_.reset();
+        return;
+    }
+    if (turnToward(*goal, true) < 0.5f) {
+        turn_.reset();
+        return;
+    }
+    if (++t.frames > kMaxTurnFrames) {
+        engine_.log().error("runner: lookat " + describe(t.goal) + ": the view did not turn");
+        turn_.reset();
+    }
+}
 
 }  // namespace hp

@@ -1,27 +1,64 @@
 // The runner's walkto and lookat: steer the player as a person would, by feeding the movement pad and
-// the look axes, along a navmesh path, until within 0.5 units or stuck.
+// the look axes. A walk follows a navmesh path (asked again every frame) until the player is
+// within 0.5 units of the goal, or gives up when the player has not moved for a second. A turn feeds
+// look deltas until the view points at the goal (within half a degree) or three seconds have passed.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/runner_script.h"
+#include "platform/core/math.h"
 
 namespace hp {
 
 class Engine;
+class GameObject;
 
 class Steering {
-public:
+  public:
+    static constexpr float kArriveDistance = 0.5f;
+    static constexpr float kMaxTurnPerFrame = 8;  // degrees
+    static constexpr int kStuckFrames = 60;
+    static constexpr float kStuckDistance = 0.1f;
+    static constexpr int kMaxTurnFrames = 180;
+
     explicit Steering(Engine& engine) : engine_(engine) {}
     void begin(const ScriptAction& action);
     // Called before each frame while a walk or a turn is under way.
     void beforeFrame();
-    bool busy() const { return active_.has_value(); }
+    bool busy() const { return walk_.has_value() || turn_.has_value(); }
 
-private:
+  private:
+    struct Goal {
+        std::string objectName;  // empty: a fixed point
+        Vec3 point;
+    };
+    struct Walk {
+        Goal goal;
+        std::vector<Vec3> path;
+        int framesSinceCheck = 0;
+        Vec3 checkPosition;
+    };
+    struct Turn {
+        Goal goal;
+        int frames = 0;
+    };
+
+    GameObject* player() const;
+    std::optional<Vec3> goalPosition(const Goal& goal) const;
+    std::string describe(const Goal& goal) const;
+    void stepWalk();
+    void stepTurn();
+    void endWalk();
+    // Feeds look deltas that turn the view toward `target` by at most kMaxTurnPerFrame; returns the
+    // larger of the remaining yaw and pitch errors in degrees.
+    float turnToward(Vec3 target, bool pitchToo);
+
     Engine& engine_;
-    std::optional<ScriptAction> active_;
+    std::optional<Walk> walk_;
+    std::optional<Turn> turn_;
 };
 
 }  // namespace hp

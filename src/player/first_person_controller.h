@@ -105,22 +105,27 @@ class FirstPersonController : public Script {
     void SetRunButton(bool val);
     bool CanRun() const { return m_CanRun; }
     void CanRun(bool value) { m_CanRun = value; }
+    // Damage of a fall: height × multiplier, rounded to the nearest whole number (halves to even).
+    static float FallingDamage(float fallDistance, float multiplier);
     // The speed this physics step moves at (walking, running, or walking because running is refused).
     float currentSpeed() const;
     CharacterController* mover() const;
+    // The mover went somewhere in its last move.
+    bool moving() const;
 
     void onStart() override;
     void onUpdate() override;
     void onLateUpdate() override;
     void onPhysicsStep() override;
     void onMoverHit(const MoverHit& hit) override;
+    void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerLeave(Collider& other) override;
 
     static void reflect(ClassBuilder<FirstPersonController>& c);
 
   private:
-    void updateFalls();
+    void updateFalls(bool grounded);
     void applyFallingDamage();
     Sequence LandingTilt(Vec3 angles, float duration);
     void RotateView();
@@ -131,11 +136,15 @@ class FirstPersonController : public Script {
     void PlayFootStepAudio();
     void PlayLandingSound();
     void PlayJumpSound();
-    void UpdateCameraPosition(float speed);
+    void UpdateCameraPosition(float speed, float stepTime);
+    float strideFactor() const;
+    TouchControls* touchControls() const;
     void LadderUpdate();
     bool isLadder(const Collider& other) const;
 
     Ref<CharacterController> m_CharacterController;
+    // The mover's velocity when the current move began: a hit during the move pushes with it.
+    Vec3 pushVelocity_;
 };
 
 }  // namespace hp
