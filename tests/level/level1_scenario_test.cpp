@@ -73,5 +73,26 @@ TEST(Level1Scenario, CountdownWaitsForTheStartButton) {
     EXPECT_TRUE(textVisible(report, "5:00"));
 }
 
+TEST(Level1Scenario, ThePlayerWalksOnlyOnceTheLevelHasStarted) {
+    auto playerX = [](const json& script) {
+        TempDir dir;
+        auto path = writeFile(dir.path(), "script.json", script.dump());
+        int code = -1;
+        json report = runHallpass({"--headless", "--scene", "Level1", "--script", path.string(), "--seconds",
+                                   "10", "--watch", "Player"},
+                                  &code);
+        EXPECT_EQ(code, 0);
+        return report["watch"]["Player"]["position"][0].get<float>();
+    };
+    // Forward during the opening: the movement pad is off until the start button.
+    const float early =
+        playerX(json::array({{{"at", 1.0}, {"hold", "Vertical"}, {"value", 1}, {"for", 3.0}}}));
+    EXPECT_NEAR(early, -13, 0.01);
+    const float later =
+        playerX(json::array({{{"at", 6.0}, {"click", kStartButton}},
+                             {{"at", 7.0}, {"hold", "Vertical"}, {"value", 1}, {"for", 2.0}}}));
+    EXPECT_GT(later, -13 + 5);  // down the corridor, toward the exit
+}
+
 }  // namespace
 }  // namespace hp::test
