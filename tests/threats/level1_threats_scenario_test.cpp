@@ -58,12 +58,11 @@ TEST(Level1Threats, WaitingInAHidingLockerWhileTheTeacherPassesIsNotCaught) {
 
     json script = json::array({
         {{"at", 6.0}, {"click", kStartButton}},
-        {{"at", 6.5}, {"teleport", "Player"}, {"position", {-9, 1, 0.5}}, {"yaw", 90}},
-        {{"at", 6.6}, {"walkto", "HidingLockerWest"}},
-        // Into the locker for sure, whatever the walk managed.
-        {{"at", 7.6}, {"teleport", "Player"}, {"position", {-6, 1, -1.35}}, {"yaw", 0}},
+        {{"at", 6.2}, {"walkto", "HidingLockerWest"}},
+        // Into the locker for sure, whatever the walk managed, before she comes near.
+        {{"at", 8.5}, {"teleport", "Player"}, {"position", {-6, 1, -1.35}}, {"yaw", 0}},
     });
-    json report = runLevel1(script, 16);
+    json report = runLevel1(script, 18);
     EXPECT_FALSE(textVisible(report, "You got caught.")) << report["visibleTexts"].dump();
     EXPECT_EQ(soundCount(report, "Audio/Gong"), 0);
     EXPECT_FALSE(logged(report, "PlayerDetected"));
