@@ -67,6 +67,18 @@ float FirstPersonController::padAxis(const char* name) const {
     return engine().input().getAxis(name);
 }
 
+// The player's own first-person camera is the scene's main camera; a level may hold other cameras tagged
+// "MainCamera" (the menu-music object), so the player's one is taken first.
+Camera* FirstPersonController::findMainCamera() const {
+    for (Camera* c : gameObject().getComponentsInChildren<Camera>(true))
+        if (c->gameObject().compareTag(names::kMainCameraTag)) return c;
+    if (auto* render = engine().system<RenderSystem>())
+        if (Camera* c = render->mainCamera()) return c;
+    for (GameObject* o : engine().findAllWithTag(names::kMainCameraTag))
+        if (auto* c = o->getComponent<Camera>()) return c;
+    return gameObject().getComponentInChildren<Camera>(true);
+}
+
 // ---- start -------------------------------------------------------------------------------------------
 
 void FirstPersonController::onStart() {
@@ -76,16 +88,8 @@ void FirstPersonController::onStart() {
     m_AudioSource = Ref<AudioSource>(self.getComponent<AudioSource>());
     hbScript = Ref<Grim_HeadBob>(self.getComponentInChildren<Grim_HeadBob>(true));
     healthScript = Ref<Grim_PlayerHealth>(self.getComponent<Grim_PlayerHealth>());
-    Camera* cam = nullptr;
-    if (auto* render = engine().system<RenderSystem>()) cam = render->mainCamera();
-    if (!cam)
-        for (GameObject* o : engine().findAllWithTag(names::kMainCameraTag))
-            if (auto* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) {
-                cam = c;
-                break;
-            }
-    if (!cam) cam = self.getComponentInChildren<Camera>();
-    m_Camera = Ref<Camera>(cam);
+    m_Camera = Ref<Camera>(findMainCamera());
+    Camera* cam = m_Camera.get();
     if (!m_CharacterController)
         engine().log().warn("FirstPersonController: no CharacterController on " + self.name());
     if (cam) {

@@ -139,6 +139,7 @@ class FirstPersonController : public Script {
     void UpdateCameraPosition(float speed, float stepTime);
     float strideFactor() const;
     TouchControls* touchControls() const;
+    Camera* findMainCamera() const;
     void LadderUpdate();
     bool isLadder(const Collider& other) const;
 

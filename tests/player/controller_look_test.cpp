@@ -110,6 +110,15 @@ TEST_F(Look, TheMainCameraIsThePlayersCamera) {
     EXPECT_EQ(fpc->m_OriginalCameraPosition, (Vec3{0, 0.7f, 0}));
 }
 
+TEST_F(Look, ALevelsOtherMainCameraIsNotTakenForThePlayers) {
+    load([](nlohmann::json& scene) {
+        scene["objects"].insert(scene["objects"].begin(), nlohmann::json::parse(R"({"name": "Main Camera",
+            "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "AudioSource"}]})"));
+    });
+    ASSERT_NE(fpc->m_Camera.get(), nullptr);
+    EXPECT_EQ(&fpc->m_Camera->gameObject(), player().findChild("CamHolder/Camera"));
+}
+
 TEST_F(Look, LockingTheCursorFollowsEscapeAndClicks) {
     fpc->m_MouseLook.lockCursor = true;
     game.frames(2);
