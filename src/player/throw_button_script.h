@@ -1,16 +1,40 @@
 // The throw button on the HUD. While it is held the view turns with the aim pad instead of the look
-// area. This declares the process-wide aiming flag the character controller reads; the throwing code
-// completes the class (its pads, press and release).
+// area; letting go asks the throwing arm for a throw. Both work only while the button is interactable,
+// that is while the player stands in a throw area.
 #pragma once
 
+#include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 #include "platform/core/script.h"
 
 namespace hp {
+
+class ThrowingScript;
+class TouchPad;
 
 class ThrowButtonScript : public Script {
   public:
     // True while the throw button is held; false at the start of each level.
     inline static bool isAiming = false;
+
+    Ref<GameObject> normalAxis;  // the look pad
+    Ref<GameObject> MouseAxis;   // the aim pad
+    Ref<GameObject> player;
+    Ref<ThrowingScript> throwingScript;
+    // Both come from the look pad: the aim pad is only shown and hidden.
+    Ref<TouchPad> tcNormal;
+    Ref<TouchPad> tcMouse;
+
+    void OnThrowButtonDown();
+    void OnThrowButtonUp();
+
+    void onCreate() override;
+    void onStart() override;
+
+    static void reflect(ClassBuilder<ThrowButtonScript>& c);
+
+  private:
+    bool interactable() const;
 };
 
 }  // namespace hp

@@ -1,0 +1,26 @@
+#include "player/grim_examine_rotation.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace hp {
+
+void Grim_ExamineRotation::onUpdate() {
+    const Input& in = engine().input();
+    rooty += in.getAxis("Mouse Y") * speedy;
+    rootx += in.getAxis("Mouse X") * speedx;
+    rooty = std::clamp(rooty, -360.0f, 360.0f);
+    if (GameObject* t = target.get()) t->transform().setRotation(Quat::euler(rooty, -rootx, 0));
+}
+
+void Grim_ExamineRotation::reflect(ClassBuilder<Grim_ExamineRotation>& c) {
+    c.field("target", &Grim_ExamineRotation::target)
+        .field("speedy", &Grim_ExamineRotation::speedy)
+        .field("speedx", &Grim_ExamineRotation::speedx)
+        .field("rootx", &Grim_ExamineRotation::rootx)
+        .field("rooty", &Grim_ExamineRotation::rooty);
+}
+
+}  // namespace hp

@@ -1,0 +1,71 @@
+#include "player/throw_button_script.h"
+
+#include "common/names.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/touch_pad.h"
+#include "platform/ui/ui_button.h"
+#include "player/throwing_script.h"
+
+namespace hp {
+
+void ThrowButtonScript::onCreate() {
+    isAiming = false;
+}
+
+void ThrowButtonScript::onStart() {
+    player = Ref<GameObject>(engine().find(names::kPlayer));
+    if (GameObject* p = player.get())
+        if (GameObject* arm = p->findChild("CamHolder/Camera/ThrowAnimation"))
+            throwingScript = Ref<ThrowingScript>(arm->getComponent<ThrowingScript>());
+    if (GameObject* look = normalAxis.get()) {
+        tcNormal = Ref<TouchPad>(look->getComponent<TouchPad>());
+        tcMouse = Ref<TouchPad>(look->getComponent<TouchPad>());
+    }
+}
+
+bool ThrowButtonScript::interactable() const {
+    auto* button = gameObject().getComponent<UiButton>();
+    return button && button->interactable;
+}
+
+void ThrowButtonScript::OnThrowButtonDown() {
+    if (!interactable()) return;
+    if (auto* t = throwingScript.get()) t->SetCastingImage();
+    if (auto* pad = tcNormal.get()) {
+        pad->reset();
+        pad->setDisableAll(true);
+        pad->releaseTouches();
+    }
+    if (auto* look = normalAxis.get()) look->setActive(false);
+    if (auto* pad = tcMouse.get()) pad->setDisableAll(false);
+    if (auto* aim = MouseAxis.get()) aim->setActive(true);
+    isAiming = true;
+}
+
+void ThrowButtonScript::OnThrowButtonUp() {
+    if (!interactable()) return;
+    if (auto* t = throwingScript.get()) t->isThrowing = true;
+    if (auto* pad = tcMouse.get()) {
+        pad->reset();
+        pad->setDisableAll(true);
+        pad->releaseTouches();
+    }
+    if (auto* aim = MouseAxis.get()) aim->setActive(false);
+    if (auto* pad = tcMouse.get()) pad->setDisableAll(false);
+    if (auto* look = normalAxis.get()) look->setActive(true);
+    isAiming = false;
+}
+
+void ThrowButtonScript::reflect(ClassBuilder<ThrowButtonScript>& c) {
+    c.field("normalAxis", &ThrowButtonScript::normalAxis)
+        .field("MouseAxis", &ThrowButtonScript::MouseAxis)
+        .field("player", &ThrowButtonScript::player)
+        .field("throwingScript", &ThrowButtonScript::throwingScript)
+        .field("tcNormal", &ThrowButtonScript::tcNormal)
+        .field("tcMouse", &ThrowButtonScript::tcMouse)
+        .op("OnThrowButtonDown", &ThrowButtonScript::OnThrowButtonDown)
+        .op("OnThrowButtonUp", &ThrowButtonScript::OnThrowButtonUp);
+}
+
+}  // namespace hp

@@ -1,0 +1,90 @@
+#include "player/throwing_script.h"
+
+#include <algorithm>
+
+#include "platform/animation/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hp {
+
+void ThrowingScript::onCreate() {
+    anim = Ref<Animation>(gameObject().getComponent<Animation>());
+}
+
+void ThrowingScript::SetCastingImage() {
+    if (auto* a = aimImage.get()) a->setActive(true);
+}
+
+void ThrowingScript::onUpdate() {
+    if (!isThrowing) return;
+    if (auto* a = anim.get()) a->playQueued("Fire");
+    isThrowing = false;
+}
+
+void ThrowingScript::Throw() {
+    GameObject* original = throwObjectPrefab.get();
+    GameObject* start = objectStartPosition.get();
+    GameObject* target = objectTargetPosition.get();
+    if (!original || !start || !target) return;
+    const Vec3 from = start->transform().position();
+    GameObject& copy = engine().clone(*original, from, Quat::identity());
+    copy.setActive(true);
+    const Vec3 force = (target->transform().position() - from) * throwForce;
+    auto* body = copy.getComponent<Rigidbody>();
+    auto* col = copy.getComponent<Collider>();
+    if (body && col && !col->enabled()) {
+        // A body without a live collider is not simulated yet: the hand carries the copy along its
+        // flight (the force's one step of push, then gravity) until its collider comes on.
+        startSequence("Carry", Carry(Ref<GameObject>(&copy),
+                                     force / std::max(body->mass, 1e-4f) * engine().time().fixedDeltaTime));
+    } else if (body) {
+        body->addForce(force, ForceMode::Force);
+    }
+    startSequence("WaitALittle", WaitALittle(Ref<GameObject>(&copy)));
+    if (auto* a = aimImage.get()) a->setActive(false);
+}
+
+Sequence ThrowingScript::WaitALittle(Ref<GameObject> objectThrown) {
+    if (auto* hand = objectInHand.get()) hand->setActive(false);
+    co_await waitSeconds(0.1f);
+    if (GameObject* o = objectThrown.get())
+        if (auto* col = o->getComponent<Collider>()) col->setEnabled(true);
+    co_await waitSeconds(1.0f);
+    if (auto* hand = objectInHand.get()) hand->setActive(true);
+}
+
+Sequence ThrowingScript::Carry(Ref<GameObject> objectThrown, Vec3 velocity) {
+    for (;;) {
+        co_await nextFrame();
+        GameObject* o = objectThrown.get();
+        if (!o) co_return;
+        auto* body = o->getComponent<Rigidbody>();
+        auto* col = o->getComponent<Collider>();
+        if (!body || !col) co_return;
+        if (col->enabled()) co_return;  // simulated from here on, with the velocity handed over below
+        const float dt = engine().time().deltaTime;
+        if (body->useGravity) velocity += physicsOf(engine()).gravity() * dt;
+        o->transform().setPosition(o->transform().position() + velocity * dt);
+        body->setVelocity(velocity);
+    }
+}
+
+void ThrowingScript::reflect(ClassBuilder<ThrowingScript>& c) {
+    c.field("aimImage", &ThrowingScript::aimImage)
+        .field("objectInHand", &ThrowingScript::objectInHand)
+        .field("throwObjectPrefab", &ThrowingScript::throwObjectPrefab)
+        .field("objectStartPosition", &ThrowingScript::objectStartPosition)
+        .field("objectTargetPosition", &ThrowingScript::objectTargetPosition)
+        .field("throwForce", &ThrowingScript::throwForce)
+        .field("isThrowing", &ThrowingScript::isThrowing)
+        .field("anim", &ThrowingScript::anim)
+        .op("SetCastingImage", &ThrowingScript::SetCastingImage)
+        .op("SetThrowButton", &ThrowingScript::SetThrowButton)
+        .op("Throw", &ThrowingScript::Throw);
+}
+
+}  // namespace hp
