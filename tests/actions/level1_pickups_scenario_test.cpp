@@ -1,0 +1,95 @@
+// Level 1 played through the runner with the player's own controls: walk to the locker key, look at
+// it and press the interact button; walk to the locker it opens, look at the notebook and press
+// "Fire1" (the E key); wait in the east hiding locker while the teacher turns; then walk out through
+// the exit. No scripted calls.
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+
+namespace hp::test {
+namespace {
+
+using nlohmann::json;
+
+const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
+
+json runLevel1(const json& script, double seconds) {
+    TempDir dir;
+    auto path = writeFile(dir.path(), "script.json", script.dump());
+    int code = -1;
+    json report = runHallpass(
+        {"--headless", "--scene", "Level1", "--script", path.string(), "--seconds", std::to_string(seconds),
+         "--watch", "GameManager", "--watch", "PlayerStart/Player/CamHolder/Camera/Interact"},
+        &code);
+    EXPECT_EQ(code, 0) << report.dump(2);
+    return report;
+}
+
+const json& manager(const json& report) {
+    return report["watch"]["GameManager"]["components"]["GameManager"];
+}
+
+int logCount(const json& report, const std::string& line) {
+    int n = 0;
+    for (const auto& l : report["log"])
+        if (l == line) ++n;
+    return n;
+}
+
+json pickups() {
+    return json::array({
+        {{"at", 6.0}, {"click", kStartButton}},
+        {{"at", 6.2}, {"walkto", {-10, 0.92, 0.9}}},
+        {{"at", 7.6}, {"lookat", "LockerKey"}},
+        {{"at", 8.0}, {"click", "MyUI/InteractButton"}},
+        {{"at", 8.3}, {"walkto", {-14.3, 0.92, -0.5}}},
+        {{"at", 9.6}, {"lookat", "Notebook"}},
+        {{"at", 10.0}, {"press", "Fire1"}},
+    });
+}
+
+TEST(Level1Pickups, TheKeyAndTheNotebookAreRealPickups) {
+    json report = runLevel1(pickups(), 11);
+    EXPECT_EQ(manager(report)["noOfObjectivesDone"], 2);
+    EXPECT_EQ(logCount(report, "Key picked up"), 1);
+    EXPECT_EQ(logCount(report, "Other Interactable object"), 1);
+    EXPECT_EQ(soundCount(report, "Audio/KeyPickup"), 1);
+    EXPECT_EQ(soundCount(report, "Audio/Pickup"), 1);
+    EXPECT_EQ(soundCount(report, "Audio/Equip"), 2);  // the level manager's, once per pickup
+    EXPECT_FALSE(manager(report)["gameEnded"].get<bool>());
+}
+
+TEST(Level1Pickups, TheNotebookStaysBehindTheLockedDoorUntilTheKeyIsTaken) {
+    json script = json::array({
+        {{"at", 6.0}, {"click", kStartButton}},
+        {{"at", 6.2}, {"walkto", {-14.3, 0.92, -0.5}}},
+        {{"at", 7.6}, {"lookat", "Notebook"}},
+        {{"at", 8.0}, {"press", "Fire1"}},
+        {{"at", 8.3}, {"click", "MyUI/InteractButton"}},
+    });
+    json report = runLevel1(script, 9);
+    EXPECT_EQ(manager(report)["noOfObjectivesDone"], 0);
+    EXPECT_EQ(logCount(report, "Other Interactable object"), 0);
+    const json& ray =
+        report["watch"]["PlayerStart/Player/CamHolder/Camera/Interact"]["components"]["Grim_RaycastManager"];
+    EXPECT_FALSE(ray["OnTagOtherInteractable"].get<bool>());  // the ray meets the locker door
+}
+
+TEST(Level1Pickups, WonByPickingUpBothAndSlippingPastTheTeacherToTheExit) {
+    json script = pickups();
+    // She walks east toward her turning point; the player follows behind her into the east locker,
+    // waits while she turns and walks back west past it, then leaves behind her back.
+    script.push_back({{"at", 16.0}, {"walkto", "HidingLockerEast"}});
+    script.push_back({{"at", 26.0}, {"walkto", {18.8, 0.92, 0}}});
+    json report = runLevel1(script, 36);
+    EXPECT_EQ(manager(report)["noOfObjectivesDone"], 3);
+    EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
+    EXPECT_FALSE(textVisible(report, "You got caught."));
+    EXPECT_EQ(soundCount(report, "Audio/Gong"), 0);
+    EXPECT_EQ(soundCount(report, "Audio/success"), 3);
+    EXPECT_EQ(report["prefs"]["LevelsUnlocked"], 2);
+    EXPECT_EQ(report["timeScale"], 0);
+}
+
+}  // namespace
+}  // namespace hp::test

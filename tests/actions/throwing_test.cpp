@@ -1,0 +1,218 @@
+// Throwing: the throw areas that unlock the button, aiming while it is held, the "Fire" clip whose
+// release event launches a copy of the throwable, the push toward the aim point, and the copy's
+// collider that stays off for its first 0.1 s.
+#include <gtest/gtest.h>
+
+#include "action_scene.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/touch_pad.h"
+#include "platform/ui/ui_button.h"
+#include "player/throw_button_script.h"
+#include "player/throwing_script.h"
+
+namespace hp::test {
+namespace {
+
+const char* kArmPath = "Player/CamHolder/Camera/ThrowAnimation";
+
+json fireClip() {
+    return {
+        {"name", "Fire"},
+        {"length", 0.7},
+        {"tracks",
+         {{{"path", ""},
+           {"property", "rotation"},
+           {"keys",
+            {{0, v3({0, 0, 0})}, {0.25, v3({-45, 0, 10})}, {0.4, v3({35, 0, -5})}, {0.7, v3({0, 0, 0})}}}}}},
+        {"events", {{{"time", 0.38}, {"op", "Throw"}}}}};
+}
+
+json arm(float force) {
+    std::string base = kArmPath;
+    return {{"components",
+             {{{"type", "Animation"}, {"playAutomatically", false}, {"clips", {fireClip()}}},
+              {{"type", "ThrowingScript"},
+               {"aimImage", "ThrowHud/Aim"},
+               {"objectInHand", base + "/Hand"},
+               {"throwObjectPrefab", "StoneTemplate"},
+               {"objectStartPosition", base + "/Start"},
+               {"objectTargetPosition", base + "/Target"},
+               {"throwForce", force}}}},
+            {"children",
+             {{{"name", "Hand"}},
+              {{"name", "Start"}, {"position", v3({0, 0, 0.5f})}},
+              {{"name", "Target"}, {"position", v3({0, 0, 1.5f})}}}}};
+}
+
+json throwHud() {
+    auto pad = [](const std::string& name, int kind, bool active) {
+        return json{
+            {"name", name},
+            {"active", active},
+            {"components",
+             {{{"type", "RectTransform"}}, {{"type", "UiImage"}}, {{"type", "TouchPad"}, {"kind", kind}}}}};
+    };
+    return {{"name", "ThrowHud"},
+            {"components", {{{"type", "Canvas"}}}},
+            {"children",
+             {pad("LookPad", 1, true),
+              pad("AimPad", 2, false),
+              {{"name", "Aim"},
+               {"active", false},
+               {"components", {{{"type", "RectTransform"}}, {{"type", "UiImage"}}}}},
+              {{"name", "ThrowButton"},
+               {"components",
+                {{{"type", "RectTransform"}},
+                 {{"type", "UiImage"}},
+                 {{"type", "UiButton"},
+                  {"interactable", false},
+                  {"onPointerDown", {{{"target", "ThrowHud/ThrowButton"}, {"op", "OnThrowButtonDown"}}}},
+                  {"onPointerUp", {{{"target", "ThrowHud/ThrowButton"}, {"op", "OnThrowButtonUp"}}}}},
+                 {{"type", "ThrowButtonScript"},
+                  {"normalAxis", "ThrowHud/LookPad"},
+                  {"MouseAxis", "ThrowHud/AimPad"}}}}}}}};
+}
+
+json stoneTemplate() {
+    return {{"name", "StoneTemplate"},
+            {"active", false},
+            {"layer", "Throwable"},
+            {"components",
+             {{{"type", "SphereCollider"}, {"radius", 0.08}, {"enabled", false}},
+              {{"type", "Rigidbody"}, {"useGravity", false}},
+              {{"type", "ThrowableObjectScript"}},
+              {{"type", "AudioSource"}, {"playOnAwake", false}}}}};
+}
+
+json throwArea() {
+    return {{"name", "ThrowArea"},
+            {"position", v3({0, 1, 10})},
+            {"components",
+             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", v3({4, 3, 4})}},
+              {{"type", "MakeThrowInteractable"}, {"throwButton", "ThrowHud/ThrowButton"}}}}};
+}
+
+struct Throwing : ActionFixture {
+    explicit Throwing(float force = 10, const json& extra = json::array()) {
+        json objects = json::array({throwHud(), stoneTemplate(), throwArea()});
+        for (auto& o : extra) objects.push_back(o);
+        load(actionScene(objects, json::object(), json::array(), arm(force)));
+    }
+    UiButton& button() { return *object("ThrowHud/ThrowButton").getComponent<UiButton>(); }
+    ThrowButtonScript& script() { return *object("ThrowHud/ThrowButton").getComponent<ThrowButtonScript>(); }
+    ThrowingScript& thrower() { return *object(kArmPath).getComponent<ThrowingScript>(); }
+    TouchPad& lookPad() { return *object("ThrowHud/LookPad").getComponent<TouchPad>(); }
+    void enterArea() {
+        putPlayer({0, 1, 10});
+        seconds(0.1f);
+    }
+    void leaveArea() {
+        putPlayer({0, 1, 0});
+        seconds(0.1f);
+    }
+    // The copies in flight (clones of the template, active).
+    std::vector<GameObject*> stones() {
+        std::vector<GameObject*> out;
+        for (auto* r : engine().rootObjects())
+            if (r->name().find("StoneTemplate") != std::string::npos && r->activeSelf()) out.push_back(r);
+        return out;
+    }
+};
+
+TEST(Throwing, OutsideEveryAreaTheButtonDoesNothing) {
+    Throwing f;
+    EXPECT_FALSE(f.button().interactable);
+    f.script().OnThrowButtonDown();
+    EXPECT_FALSE(ThrowButtonScript::isAiming);
+    EXPECT_FALSE(f.object("ThrowHud/AimPad").activeSelf());
+    EXPECT_FALSE(f.object("ThrowHud/Aim").activeSelf());
+    f.script().OnThrowButtonUp();
+    f.seconds(1.0f);
+    EXPECT_FALSE(f.thrower().isThrowing);
+    EXPECT_TRUE(f.stones().empty());
+}
+
+TEST(Throwing, TheAreaUnlocksTheButtonAndLeavingLocksItAgain) {
+    Throwing f;
+    f.enterArea();
+    EXPECT_TRUE(f.button().interactable);
+    EXPECT_EQ(f.logCount("Entered throw area"), 1);
+    f.leaveArea();
+    EXPECT_FALSE(f.button().interactable);
+    EXPECT_EQ(f.logCount("Exitted throw area"), 1);
+}
+
+TEST(Throwing, HoldingAimsAndReleasingThrowsThroughTheFireClip) {
+    Throwing f;
+    f.enterArea();
+    f.script().OnThrowButtonDown();
+    EXPECT_TRUE(ThrowButtonScript::isAiming);
+    EXPECT_TRUE(f.object("ThrowHud/Aim").activeSelf());
+    EXPECT_TRUE(f.object("ThrowHud/AimPad").activeSelf());
+    EXPECT_FALSE(f.object("ThrowHud/LookPad").activeSelf());
+    EXPECT_FALSE(f.lookPad().disableAll);  // cleared again through the same controller
+    f.script().OnThrowButtonUp();
+    EXPECT_FALSE(ThrowButtonScript::isAiming);
+    EXPECT_TRUE(f.thrower().isThrowing);
+    EXPECT_TRUE(f.object("ThrowHud/LookPad").activeSelf());
+    EXPECT_FALSE(f.object("ThrowHud/AimPad").activeSelf());
+    f.frames(1);
+    EXPECT_FALSE(f.thrower().isThrowing);
+    EXPECT_TRUE(f.stones().empty());  // the release comes 0.38 s into the clip
+    f.seconds(0.45f);
+    ASSERT_EQ(f.stones().size(), 1u);
+    EXPECT_FALSE(f.object("ThrowHud/Aim").activeSelf());
+    EXPECT_FALSE(f.object(std::string(kArmPath) + "/Hand").activeSelf());
+    f.seconds(1.2f);
+    EXPECT_TRUE(f.object(std::string(kArmPath) + "/Hand").activeSelf());
+}
+
+TEST(Throwing, ReleasingAfterLeavingTheAreaLeavesAimingOn) {
+    Throwing f;
+    f.enterArea();
+    f.script().OnThrowButtonDown();
+    f.leaveArea();
+    f.script().OnThrowButtonUp();
+    EXPECT_TRUE(ThrowButtonScript::isAiming);
+    EXPECT_TRUE(f.object("ThrowHud/AimPad").activeSelf());
+    f.seconds(1.0f);
+    EXPECT_TRUE(f.stones().empty());
+}
+
+TEST(Throwing, TheForceIsThrowForceTimesTheAimOffset) {
+    Throwing f(10);
+    f.thrower().Throw();
+    auto stones = f.stones();
+    ASSERT_EQ(stones.size(), 1u);
+    f.seconds(0.1f);
+    // 10 units of force on a 1 kg stone for one 0.02 s step: 0.2 units per second along the aim.
+    const Vec3 v = stones[0]->getComponent<Rigidbody>()->velocity();
+    const Vec3 aim = f.object(kArmPath).transform().forward();
+    EXPECT_NEAR(dot(v, aim), 0.2f, 1e-3f);
+    EXPECT_NEAR((v - aim * dot(v, aim)).length(), 0.0f, 1e-3f);
+}
+
+TEST(Throwing, TheCopyPassesThroughEverythingForItsFirstTenthOfASecond) {
+    // A thin wall half a unit past the launch point; the stone crosses it in about 0.05 s.
+    json wall = {{"name", "Wall"}, {"components", {{{"type", "BoxCollider"}, {"size", v3({3, 3, 0.1f})}}}}};
+    Throwing f(500, json::array({wall}));
+    GameObject& arm = f.object(kArmPath);
+    const Vec3 start = arm.findChild("Start")->transform().position();
+    f.object("Wall").transform().setPosition(start + arm.transform().forward() * 0.5f);
+    f.thrower().Throw();
+    GameObject* stone = f.stones().at(0);
+    auto* collider = stone->getComponent<Collider>();
+    EXPECT_FALSE(collider->enabled());
+    f.seconds(0.085f);
+    EXPECT_FALSE(collider->enabled());
+    f.seconds(0.03f);
+    EXPECT_TRUE(collider->enabled());
+    const float travelled = dot(stone->transform().position() - start, arm.transform().forward());
+    EXPECT_GT(travelled, 0.6f);  // beyond the wall
+    EXPECT_EQ(f.soundCount("Audio/StoneHit"), 0);
+}
+
+}  // namespace
+}  // namespace hp::test
