@@ -56,6 +56,9 @@ TEST_F(AdsFacade, SecondFacadeRemovesItselfAndTheFirstStaysLive) {
     EXPECT_EQ(all[0], first);
     EXPECT_EQ(&game.facade(), first);
     EXPECT_EQ(findAdsFacade(game.engine()), first);
+    // The copy subscribed to nothing: every service event still reaches one handler.
+    EXPECT_EQ(game.ads().listenerCount(AdEvent::InitialisationSucceeded), 1);
+    EXPECT_EQ(game.ads().listenerCount(AdEvent::RewardedClosed), 1);
 }
 
 TEST_F(AdsFacade, FacadeSurvivesLoadingALevelScene) {
