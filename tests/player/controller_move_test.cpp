@@ -142,6 +142,21 @@ TEST_F(Moving, TheCameraBobsWhileWalkingAndRestsWhenStill) {
     EXPECT_NEAR(cam.localPosition().y, fpc->m_OriginalCameraPosition.y, 1e-4f);
 }
 
+TEST_F(Moving, ALandingDipsTheCameraAndItComesBack) {
+    Transform& cam = fpc->m_Camera->transform();
+    const float rest = fpc->m_OriginalCameraPosition.y;
+    teleport({0, 2.5f, -14});
+    float low = rest;
+    for (int i = 0; i < 90; ++i) {
+        game.frames(1);
+        low = std::min(low, cam.localPosition().y);
+    }
+    // The dip reaches its depth after BobDuration and is gone after twice that.
+    EXPECT_NEAR(rest - low, fpc->m_JumpBob.BobAmount, 0.02f);
+    EXPECT_FALSE(fpc->m_JumpBob.active());
+    EXPECT_NEAR(cam.localPosition().y, rest, 1e-4f);
+}
+
 TEST_F(Moving, WalkingIntoTheCratePushesIt) {
     GameObject& crate = game.object("Crate");
     const Vec3 c0 = crate.transform().position();
