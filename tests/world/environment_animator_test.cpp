@@ -185,3 +185,22 @@ TEST(EnvironmentAnimator, TheBellAloneRingsOnceWhateverItsFlagAndLeavesTheAlarmO
 
 }  // namespace
 }  // namespace hp::test
+
+namespace hp::test {
+namespace {
+
+TEST(EnvironmentAnimator, ALevelWiresItsAlarmByPathInThePrefabsSettings) {
+    WorldFixture f;
+    f.load({{"objects",
+             {{{"prefab", "SchoolDoors"},
+               {"name", "SchoolDoors"},
+               {"set", {{"", {{"EnvironmentAnimator", {{"fireAlarm", "Props/FireAlarm"}}}}}}}},
+              {{"name", "Props"}, {"children", {{{"prefab", "FireAlarm"}, {"name", "FireAlarm"}}}}}}}});
+    f.run(1);
+    ASSERT_TRUE(f.call("SchoolDoors", "EnvironmentAnimator", "RingAlarm"));
+    EXPECT_TRUE(f.active("Props/FireAlarm"));
+    EXPECT_EQ(f.soundCount(kAlarmSound), 1);
+}
+
+}  // namespace
+}  // namespace hp::test
