@@ -135,9 +135,9 @@ TEST(StoneImpacts, AFloorBounceFirstStillCatchesAndTheStoneGoesTwoSecondsAfterTh
     f.seconds(0.5f);
     EXPECT_TRUE(f.gm().gameEnded);
     Ref<GameObject> copy(&stone);
-    f.seconds(0.9f);  // about 1.9 s after the bounce: still there
+    f.seconds(0.9f);  // 1.7 s after the launch, so less than 2 s after the bounce: still there
     EXPECT_TRUE(copy);
-    f.seconds(0.4f);
+    f.seconds(0.6f);  // 2.3 s after the launch: more than 2 s after the bounce (within the first 0.3 s)
     EXPECT_FALSE(copy);
 }
 

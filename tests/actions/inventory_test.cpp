@@ -74,7 +74,7 @@ TEST(Inventory, AutoCloseShutsThePanelAfterCloseWaitAndIgnoresASecondPress) {
     f.seconds(1.0f);
     f.pressI();  // open already: nothing, and no second timer
     EXPECT_EQ(f.inv().runningSequenceCount(), 1);
-    f.seconds(0.95f);
+    f.seconds(1.1f);  // 2 s after the first press
     EXPECT_FALSE(f.inv().open);
     EXPECT_TRUE(f.inv().fadeOut);
 }
