@@ -52,6 +52,8 @@ TEST_F(SceneLoaderTest, AGoodSceneBuildsWithReferencesPrefabsAndOverrides) {
     GameObject* player = engine.find("Player");
     EXPECT_EQ(player->getComponent<Probe>()->hits, 2);
     EXPECT_EQ(player->getComponent<Probe>()->other.get(), probe);
+    // A prefab instance is found by its own name, once.
+    EXPECT_EQ(player->getComponent<Probe>()->target.get(), engine.find("Guard2"));
     EXPECT_EQ(player->tag(), "Player");
     EXPECT_NEAR(player->transform().eulerAngles().y, 90, 1e-3);
 

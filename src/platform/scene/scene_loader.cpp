@@ -331,7 +331,8 @@ std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, const std::st
             pop();
         }
     }
-    all_.push_back(obj.get());
+    // A prefab instance's root was listed when its prefab was built.
+    if (!j.contains("prefab")) all_.push_back(obj.get());
     if (j.contains("children")) {
         const json& kids = j["children"];
         if (!kids.is_array()) {
