@@ -18,6 +18,23 @@ std::string defaultDataDir(const RunnerOptions& o) {
     return "hallpass-data";
 }
 
+bool readRunnerScript(const std::string& path, std::vector<ScriptAction>& actions, std::string& problem) {
+    std::ifstream in(path);
+    if (!in) {
+        problem = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = parseRunnerScript(ss.str());
+    if (auto* err = std::get_if<std::string>(&parsed)) {
+        problem = path + ": " + *err;
+        return false;
+    }
+    actions = std::get<std::vector<ScriptAction>>(std::move(parsed));
+    return true;
+}
+
 int runValidate(const RunnerOptions& o, const char* argv0) {
     GameConfig cfg;
     cfg.assetsDir = findAssetsDir(o.assets, argv0);
@@ -38,19 +55,11 @@ int runValidate(const RunnerOptions& o, const char* argv0) {
 int runHeadless(const RunnerOptions& o, const char* argv0) {
     std::vector<ScriptAction> actions;
     if (o.script) {
-        std::ifstream in(*o.script);
-        if (!in) {
-            std::cerr << "hallpass: cannot read script " << *o.script << "\n";
+        std::string problem;
+        if (!readRunnerScript(*o.script, actions, problem)) {
+            std::cerr << "hallpass: " << problem << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto parsed = parseRunnerScript(ss.str());
-        if (auto* err = std::get_if<std::string>(&parsed)) {
-            std::cerr << "hallpass: " << *o.script << ": " << *err << "\n";
-            return 2;
-        }
-        actions = std::get<std::vector<ScriptAction>>(std::move(parsed));
     }
     GameConfig cfg;
     cfg.assetsDir = findAssetsDir(o.assets, argv0);

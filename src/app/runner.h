@@ -1,12 +1,18 @@
 // `hallpass --headless`: runs a scene without a window at a fixed frame time and writes the report.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/runner_options.h"
+#include "app/runner_script.h"
 
 namespace hp {
 
 // Returns the process exit code: 0 done, 1 a scene failed to load or validate, 2 bad flags or script.
 int runHeadless(const RunnerOptions& options, const char* argv0);
+// Reads and checks a runner script; false with `problem` saying what is wrong.
+bool readRunnerScript(const std::string& path, std::vector<ScriptAction>& actions, std::string& problem);
 int runValidate(const RunnerOptions& options, const char* argv0);
 // The folder for the store and logs: --data-dir, else $XDG_DATA_HOME/hallpass, else ~/.local/share/hallpass.
 std::string defaultDataDir(const RunnerOptions& options);

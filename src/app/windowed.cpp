@@ -7,6 +7,7 @@
 #include "app/device_input.h"
 #include "app/game_host.h"
 #include "app/runner.h"
+#include "app/script_player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_audio_device.h"
 #include "platform/host/services_system.h"
@@ -61,6 +62,16 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         for (auto& f : faults) std::cerr << f << "\n";
         return 1;
     }
+    // A script drives a windowed run too (handy for screenshots of a situation).
+    std::vector<ScriptAction> actions;
+    if (options.script) {
+        std::string problem;
+        if (!readRunnerScript(*options.script, actions, problem)) {
+            std::cerr << "hallpass: " << problem << "\n";
+            return 2;
+        }
+    }
+    ScriptPlayer scripted(game, std::move(actions));
     DeviceInput devices(engine.input(), controls);
     devices.setWindowSize(size.x, size.y);
 
@@ -100,6 +111,8 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         dt = std::clamp(dt, 1.0f / 240, 0.1f);
+        scripted.beforeFrame(engine.time().unscaledTime);
+        game.steerBeforeFrame();
         engine.runFrame(dt);
         bool lastFrame = endAfter >= 0 && engine.time().unscaledTime >= endAfter;
         if (lastFrame && options.screenshot) game.render().requestScreenshot(*options.screenshot);

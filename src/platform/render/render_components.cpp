@@ -59,7 +59,7 @@ void Camera::onDisable() {
 // ---- Light ----------------------------------------------------------------------------------------------
 
 void Light::reflect(ClassBuilder<Light>& c) {
-    c.field("type", &Light::type)
+    c.field("lightType", &Light::type)  // "type" names the component in a scene entry
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
