@@ -1,6 +1,7 @@
 #include "level/register_level.h"
 
 #include "level/game_manager.h"
+#include "level/key_shortcut.h"
 #include "level/loading.h"
 #include "level/ui_controller.h"
 #include "platform/core/reflect.h"
@@ -11,6 +12,7 @@ void registerLevelScripts(Registry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<UIController>("UIController");
     registry.add<loading>("loading");
+    registry.add<KeyShortcut>("KeyShortcut");
 }
 
 }  // namespace hp
