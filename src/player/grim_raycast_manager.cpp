@@ -317,18 +317,10 @@ void Grim_RaycastManager::openNote() {
 }
 
 void Grim_RaycastManager::closeNote() {
-    auto* cam = on<Grim_DigitalCamera>(Player);
-    if (!cam || !cam->UsingCamera) {
-        if (auto* zoom = inChildren<Grim_MouseZoom>(Player)) {
-            zoom->setEnabled(true);
-            zoom->canZoom = true;
-        }
-    } else if (!cam->broken) {
-        if (auto* zoom = inChildren<Grim_DigitalCameraZoom>(Player)) zoom->canZoom = true;
-    }
+    restoreZoomAfterView();
     resumeBody();
     ReadingPaper = false;
-    if (cam) {
+    if (auto* cam = on<Grim_DigitalCamera>(Player)) {
         if (auto* g = on<CanvasGroup>(cam->CameraUI)) g->setAlpha(1);
         if (cam->UsingCamera && cam->broken) {
             if (auto* g = on<CanvasGroup>(cam->brokenGUI)) g->setAlpha(1);

@@ -14,15 +14,8 @@ using nlohmann::json;
 const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
 json runLevel1(const json& script, double seconds) {
-    TempDir dir;
-    auto path = writeFile(dir.path(), "script.json", script.dump());
-    int code = -1;
-    json report = runHallpass(
-        {"--headless", "--scene", "Level1", "--script", path.string(), "--seconds", std::to_string(seconds),
-         "--watch", "GameManager", "--watch", "PlayerStart/Player/CamHolder/Camera/Interact"},
-        &code);
-    EXPECT_EQ(code, 0) << report.dump(2);
-    return report;
+    return playScene("Level1", script, seconds,
+                     {"GameManager", "PlayerStart/Player/CamHolder/Camera/Interact"});
 }
 
 const json& manager(const json& report) {

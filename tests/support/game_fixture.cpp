@@ -1,18 +1,20 @@
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace hp::test {
 
-std::filesystem::path shippedAssets() { return std::filesystem::path(HP_SOURCE_DIR) / "assets"; }
+std::filesystem::path shippedAssets() {
+    return std::filesystem::path(HP_SOURCE_DIR) / "assets";
+}
 
 GameFixture::GameFixture(std::uint64_t seed, std::filesystem::path assets) {
     GameConfig cfg;
@@ -49,7 +51,9 @@ void GameFixture::frames(int n, float dt) {
     }
 }
 
-void GameFixture::seconds(float s, float dt) { frames(static_cast<int>(std::lround(s / dt)), dt); }
+void GameFixture::seconds(float s, float dt) {
+    frames(static_cast<int>(std::lround(s / dt)), dt);
+}
 
 GameObject& GameFixture::object(const std::string& nameOrPath) {
     GameObject* o = engine().findIncludingInactive(nameOrPath);
@@ -57,7 +61,8 @@ GameObject& GameFixture::object(const std::string& nameOrPath) {
     return *o;
 }
 
-std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name, const std::string& text) {
+std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name,
+                                const std::string& text) {
     auto p = dir / name;
     std::ofstream(p) << text;
     return p;
@@ -103,6 +108,23 @@ nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode, std::st
     std::stringstream ss;
     ss << in.rdbuf();
     return nlohmann::json::parse(ss.str(), nullptr, false);
+}
+
+nlohmann::json playScene(const std::string& scene, const nlohmann::json& script, double seconds,
+                         const std::vector<std::string>& watch) {
+    TempDir dir;
+    auto path = writeFile(dir.path(), "script.json", script.dump());
+    std::vector<std::string> args = {
+        "--headless", "--scene", scene, "--script", path.string(), "--seconds", std::to_string(seconds)};
+    for (auto& w : watch) {
+        args.push_back("--watch");
+        args.push_back(w);
+    }
+    int code = -1;
+    std::string output;
+    nlohmann::json report = runHallpass(args, &code, &output);
+    EXPECT_EQ(code, 0) << output;
+    return report;
 }
 
 int soundCount(const nlohmann::json& report, const std::string& clip) {

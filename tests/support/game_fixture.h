@@ -2,10 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game_host.h"
 #include "support/temp_folder.h"
@@ -16,7 +15,7 @@ namespace hp::test {
 std::filesystem::path shippedAssets();
 
 class GameFixture {
-public:
+  public:
     explicit GameFixture(std::uint64_t seed = 1, std::filesystem::path assets = shippedAssets());
     GameHost& game() { return *game_; }
     Engine& engine() { return game_->engine(); }
@@ -37,17 +36,24 @@ public:
         return *c;
     }
 
-private:
+  private:
     TempDir data_;
     std::unique_ptr<GameHost> game_;
 };
 
 // Runs the hallpass binary with `args` (plus a fresh --data-dir unless given, and --report) and returns
 // the report; `exitCode` receives the exit status and `output` what it printed.
-nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode = nullptr, std::string* output = nullptr);
+nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode = nullptr,
+                           std::string* output = nullptr);
+
+// Plays a shipped scene headless for `seconds` with a runner script, watching `watch`; expects exit code 0
+// and returns the report.
+nlohmann::json playScene(const std::string& scene, const nlohmann::json& script, double seconds,
+                         const std::vector<std::string>& watch = {});
 
 // Writes `text` to a file in `dir` and returns its path.
-std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name, const std::string& text);
+std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name,
+                                const std::string& text);
 
 // True when the report lists `clip` among the started sounds (optionally counting them).
 int soundCount(const nlohmann::json& report, const std::string& clip);

@@ -12,15 +12,7 @@ using nlohmann::json;
 const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
 json runLevel1(const json& script, double seconds) {
-    TempDir dir;
-    auto path = writeFile(dir.path(), "script.json", script.dump());
-    int code = -1;
-    json report = runHallpass(
-        {"--headless", "--scene", "Level1", "--script", path.string(), "--seconds", std::to_string(seconds),
-         "--watch", "GameManager", "--watch", "Player", "--watch", "T_CorridorTeacher"},
-        &code);
-    EXPECT_EQ(code, 0) << report.dump(2);
-    return report;
+    return playScene("Level1", script, seconds, {"GameManager", "Player", "T_CorridorTeacher"});
 }
 
 bool logged(const json& report, const std::string& line) {
