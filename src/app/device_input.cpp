@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/ui/ui_system.h"
 
@@ -12,10 +11,14 @@ namespace hp {
 
 ControlSettings ControlSettings::defaults() {
     ControlSettings s;
-    s.buttons = {{"Fire1", {"E", "Mouse1", "Pad X"}}, {"Fire2", {"F", "Mouse3", "Pad B"}},
-                 {"Jump", {"Space", "Pad A"}},       {"Run", {"Left Shift", "Right Shift", "Pad RB"}},
-                 {"Throw", {"T", "Mouse2", "Pad RT"}}, {"Escape", {"Escape", "Pad Start"}},
-                 {"I", {"I", "Pad Y"}},               {"K", {"K"}},
+    s.buttons = {{"Fire1", {"E", "Mouse1", "Pad X"}},
+                 {"Fire2", {"F", "Mouse3", "Pad B"}},
+                 {"Jump", {"Space", "Pad A"}},
+                 {"Run", {"Left Shift", "Right Shift", "Pad RB"}},
+                 {"Throw", {"T", "Mouse2", "Pad RT"}},
+                 {"Escape", {"Escape", "Pad Start"}},
+                 {"I", {"I", "Pad Y"}},
+                 {"K", {"K"}},
                  {"Space", {"Space"}}};
     return s;
 }
@@ -57,12 +60,15 @@ ControlSettings ControlSettings::load(const std::filesystem::path& file, std::st
             return bad("\"mouseSensitivity\" must be a positive number");
         s.mouseSensitivity = j["mouseSensitivity"].get<float>();
     }
-    if (j.contains("stickLookSpeed") && j["stickLookSpeed"].is_number()) s.stickLookSpeed = j["stickLookSpeed"].get<float>();
+    if (j.contains("stickLookSpeed") && j["stickLookSpeed"].is_number())
+        s.stickLookSpeed = j["stickLookSpeed"].get<float>();
     if (j.contains("fullscreen") && j["fullscreen"].is_boolean()) s.fullscreen = j["fullscreen"].get<bool>();
     return s;
 }
 
-Vec2 DeviceInput::toCanvas(Vec2 p) const { return UiSystem::screenToInput(p, {width_, height_}); }
+Vec2 DeviceInput::toCanvas(Vec2 p) const {
+    return UiSystem::screenToInput(p, {width_, height_});
+}
 
 void DeviceInput::keyChanged(const std::string& key, bool down) {
     bool was = keys_[key];
@@ -71,8 +77,10 @@ void DeviceInput::keyChanged(const std::string& key, bool down) {
     for (auto& [button, keys] : settings_.buttons)
         for (auto& k : keys)
             if (k == key) {
-                if (down) input_.pressButton(button);
-                else input_.releaseButton(button);
+                if (down)
+                    input_.pressButton(button);
+                else
+                    input_.releaseButton(button);
             }
 }
 
@@ -82,7 +90,9 @@ void DeviceInput::handle(const InputEvent& e) {
         case T::KeyDown:
             if (!e.repeat) keyChanged(e.name, true);
             break;
-        case T::KeyUp: keyChanged(e.name, false); break;
+        case T::KeyUp:
+            keyChanged(e.name, false);
+            break;
         case T::MouseMove:
             input_.setPointer(toCanvas(e.position));
             if (input_.pointerLocked()) {
@@ -101,7 +111,8 @@ void DeviceInput::handle(const InputEvent& e) {
         case T::TouchMove:
         case T::TouchUp: {
             int id = static_cast<int>(e.finger);
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
             if (it == touches_.end()) {
                 touches_.push_back({id, toCanvas(e.position), {}, Touch::Phase::Began});
                 it = touches_.end() - 1;
@@ -116,21 +127,33 @@ void DeviceInput::handle(const InputEvent& e) {
             std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
             break;
         }
-        case T::ControllerButtonDown: keyChanged(padKey(e.name), true); break;
-        case T::ControllerButtonUp: keyChanged(padKey(e.name), false); break;
+        case T::ControllerButtonDown:
+            keyChanged(padKey(e.name), true);
+            break;
+        case T::ControllerButtonUp:
+            keyChanged(padKey(e.name), false);
+            break;
         case T::ControllerAxis:
-            if (e.name == "leftx") stickX_ = e.value;
-            else if (e.name == "lefty") stickY_ = -e.value;
-            else if (e.name == "rightx") lookX_ = e.value;
-            else if (e.name == "righty") lookY_ = -e.value;
-            else if (e.name == "righttrigger") keyChanged("Pad RT", e.value > 0.5f);
+            if (e.name == "leftx")
+                stickX_ = e.value;
+            else if (e.name == "lefty")
+                stickY_ = -e.value;
+            else if (e.name == "rightx")
+                lookX_ = e.value;
+            else if (e.name == "righty")
+                lookY_ = -e.value;
+            else if (e.name == "righttrigger")
+                keyChanged("Pad RT", e.value > 0.5f);
             break;
         case T::FocusLost:
             keys_.clear();
             input_.releaseAll();
             break;
-        case T::Resized: setWindowSize(e.position.x, e.position.y); break;
-        default: break;
+        case T::Resized:
+            setWindowSize(e.position.x, e.position.y);
+            break;
+        default:
+            break;
     }
 }
 

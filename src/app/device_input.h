@@ -5,8 +5,8 @@
 // missing).
 #pragma once
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@ namespace hp {
 
 struct ControlSettings {
     std::map<std::string, std::vector<std::string>> buttons;  // virtual button or key -> keys that press it
-    float mouseSensitivity = 0.1f;                             // look units per pixel of mouse motion
-    float stickLookSpeed = 3.0f;                               // look units per frame at full stick
+    float mouseSensitivity = 0.1f;                            // look units per pixel of mouse motion
+    float stickLookSpeed = 3.0f;                              // look units per frame at full stick
     bool fullscreen = false;
 
     static ControlSettings defaults();
@@ -29,7 +29,7 @@ struct ControlSettings {
 };
 
 class DeviceInput {
-public:
+  public:
     DeviceInput(Input& input, ControlSettings settings) : input_(input), settings_(std::move(settings)) {}
     void setWindowSize(float width, float height) {
         width_ = width;
@@ -39,7 +39,7 @@ public:
     // Called once per frame after the events: sticks and held keys become axis values.
     void update();
 
-private:
+  private:
     Vec2 toCanvas(Vec2 windowPixels) const;
     void keyChanged(const std::string& key, bool down);
     static std::string padKey(const std::string& sdlName);

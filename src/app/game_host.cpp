@@ -57,8 +57,8 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     rs.screenHeight = config_.screenHeight;
     rs.assetRoot = config_.assetsDir.string();
     e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
-    e.addSystem(std::make_unique<UiSystem>()).setScreenSize(
-        {static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
+    e.addSystem(std::make_unique<UiSystem>())
+        .setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
 
     loader_ = std::make_unique<SceneLoader>(config_.assetsDir.string());
     e.setSceneSource(loader_->source());
@@ -69,10 +69,18 @@ GameHost::~GameHost() {
     engine_.reset();
 }
 
-ServicesSystem& GameHost::services() { return *engine_->system<ServicesSystem>(); }
-AudioSystem& GameHost::audio() { return *engine_->system<AudioSystem>(); }
-RenderSystem& GameHost::render() { return *engine_->system<RenderSystem>(); }
-UiSystem* GameHost::ui() { return engine_->system<UiSystem>(); }
+ServicesSystem& GameHost::services() {
+    return *engine_->system<ServicesSystem>();
+}
+AudioSystem& GameHost::audio() {
+    return *engine_->system<AudioSystem>();
+}
+RenderSystem& GameHost::render() {
+    return *engine_->system<RenderSystem>();
+}
+UiSystem* GameHost::ui() {
+    return engine_->system<UiSystem>();
+}
 
 void GameHost::setScreenSize(int width, int height) {
     render().setScreenSize(width, height);
@@ -190,8 +198,10 @@ json GameHost::report(const std::vector<std::string>& watch) {
         json a;
         a["event"] = ev.name;
         if (ev.parameter) a["param"] = *ev.parameter;
-        if (ev.textValue) a["value"] = *ev.textValue;
-        else if (ev.numberValue) a["value"] = *ev.numberValue;
+        if (ev.textValue)
+            a["value"] = *ev.textValue;
+        else if (ev.numberValue)
+            a["value"] = *ev.numberValue;
         a["at"] = ev.at;
         analytics.push_back(a);
     }

@@ -6,16 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/engine.h"
 #include "app/runner_script.h"
 #include "app/steering.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
 #include "platform/render/render_device.h"
 #include "platform/scene/scene_loader.h"
 
@@ -37,7 +36,7 @@ struct GameConfig {
 };
 
 class GameHost {
-public:
+  public:
     // Sets everything up; faults (a broken build list or settings file) are returned by start().
     explicit GameHost(GameConfig config);
     ~GameHost();
@@ -47,7 +46,8 @@ public:
 
     // Loads a scene from JSON text now, under `sceneName` (so "Level4" gets build index 4). Tests use it
     // for small fixture scenes.
-    bool loadSceneText(const std::string& sceneName, const std::string& text, std::vector<std::string>& faults);
+    bool loadSceneText(const std::string& sceneName, const std::string& text,
+                       std::vector<std::string>& faults);
 
     Engine& engine() { return *engine_; }
     SceneLoader& loader() { return *loader_; }
@@ -75,7 +75,7 @@ public:
     // Every scene of the build list loads with no fault; each fault line is added to `faults`.
     bool validateAllScenes(std::vector<std::string>& faults);
 
-private:
+  private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<class Steering> steering_;

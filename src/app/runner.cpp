@@ -14,7 +14,8 @@ namespace hp {
 std::string defaultDataDir(const RunnerOptions& o) {
     if (o.dataDir) return *o.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hallpass";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hallpass";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/hallpass";
     return "hallpass-data";
 }
 
@@ -38,7 +39,8 @@ bool readRunnerScript(const std::string& path, std::vector<ScriptAction>& action
 int runValidate(const RunnerOptions& o, const char* argv0) {
     GameConfig cfg;
     cfg.assetsDir = findAssetsDir(o.assets, argv0);
-    cfg.dataDir = std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid()));
+    cfg.dataDir =
+        std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid()));
     std::vector<std::string> faults;
     bool ok;
     {
@@ -46,7 +48,8 @@ int runValidate(const RunnerOptions& o, const char* argv0) {
         ok = game.validateAllScenes(faults);
     }
     std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid())), ec);
+    std::filesystem::remove_all(
+        std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid())), ec);
     for (auto& f : faults) std::cout << f << "\n";
     std::cout << (ok ? "every scene of the build list loads with no fault\n" : "scene validation failed\n");
     return ok ? 0 : 1;
@@ -73,7 +76,8 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
     }
     ScriptPlayer player(game, std::move(actions));
     const float dt = static_cast<float>(o.dt);
-    long frames = o.frames ? *o.frames : static_cast<long>(std::llround((o.seconds ? *o.seconds : 10.0) / o.dt));
+    long frames =
+        o.frames ? *o.frames : static_cast<long>(std::llround((o.seconds ? *o.seconds : 10.0) / o.dt));
     Engine& e = game.engine();
     for (long i = 0; i < frames && !e.quitRequested(); ++i) {
         player.beforeFrame(e.time().unscaledTime);

@@ -20,7 +20,8 @@ bool parseInt(const std::string& s, I& out) {
 }  // namespace
 
 std::string runnerUsage() {
-    return "usage: hallpass [--headless] [--scene NAME|INDEX] [--seconds S | --frames N] [--dt D] [--seed N]\n"
+    return "usage: hallpass [--headless] [--scene NAME|INDEX] [--seconds S | --frames N] [--dt D] [--seed "
+           "N]\n"
            "                [--script FILE] [--data-dir DIR] [--report FILE|-] [--watch PATH|TYPE]...\n"
            "                [--assets DIR] [--screenshot FILE] [--validate]\n";
 }
@@ -35,31 +36,44 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--validate") o.validate = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--report" || a == "--watch" ||
-                 a == "--assets" || a == "--screenshot" || a == "--seconds" || a == "--frames" || a == "--dt" ||
-                 a == "--seed") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--validate")
+            o.validate = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--report" ||
+                 a == "--watch" || a == "--assets" || a == "--screenshot" || a == "--seconds" ||
+                 a == "--frames" || a == "--dt" || a == "--seed") {
             if (!value(v)) return a + " needs a value";
-            if (a == "--scene") o.scene = v;
-            else if (a == "--script") o.script = v;
-            else if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--report") o.report = v;
-            else if (a == "--watch") o.watch.push_back(v);
-            else if (a == "--assets") o.assets = v;
-            else if (a == "--screenshot") o.screenshot = v;
+            if (a == "--scene")
+                o.scene = v;
+            else if (a == "--script")
+                o.script = v;
+            else if (a == "--data-dir")
+                o.dataDir = v;
+            else if (a == "--report")
+                o.report = v;
+            else if (a == "--watch")
+                o.watch.push_back(v);
+            else if (a == "--assets")
+                o.assets = v;
+            else if (a == "--screenshot")
+                o.screenshot = v;
             else if (a == "--seconds") {
                 double s;
-                if (!parseDouble(v, s) || s < 0) return "--seconds takes a number of seconds, not \"" + v + "\"";
+                if (!parseDouble(v, s) || s < 0)
+                    return "--seconds takes a number of seconds, not \"" + v + "\"";
                 o.seconds = s;
             } else if (a == "--frames") {
                 long n;
-                if (!parseInt(v, n) || n < 0) return "--frames takes a whole number of frames, not \"" + v + "\"";
+                if (!parseInt(v, n) || n < 0)
+                    return "--frames takes a whole number of frames, not \"" + v + "\"";
                 o.frames = n;
             } else if (a == "--dt") {
                 double d;
-                if (!parseDouble(v, d) || d <= 0 || d > 1) return "--dt takes a frame time in seconds (0 < D <= 1), not \"" + v + "\"";
+                if (!parseDouble(v, d) || d <= 0 || d > 1)
+                    return "--dt takes a frame time in seconds (0 < D <= 1), not \"" + v + "\"";
                 o.dt = d;
             } else if (a == "--seed") {
                 std::uint64_t s;

@@ -26,8 +26,8 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
     if (j.is_object() && j.contains("actions")) j = j["actions"];
     if (!j.is_array()) return std::string("script must be a list of actions");
     std::vector<ScriptAction> out;
-    static const char* kKinds[] = {"click", "press", "hold", "look", "call", "teleport", "walkto", "lookat", "pause",
-                                   "resume"};
+    static const char* kKinds[] = {"click",    "press",  "hold",   "look",  "call",
+                                   "teleport", "walkto", "lookat", "pause", "resume"};
     for (size_t i = 0; i < j.size(); ++i) {
         const json& a = j[i];
         std::string where = "action " + std::to_string(i);
@@ -43,11 +43,14 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
                 act.kind = static_cast<ScriptAction::Kind>(k);
             }
         if (kinds != 1)
-            return where + ": give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, resume";
+            return where +
+                   ": give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
+                   "resume";
         for (auto& [key, _] : a.items()) {
             static const char* kExtra[] = {"at", "value", "for", "op", "arg", "position", "yaw", "comment"};
-            bool known = std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
-                         std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
+            bool known =
+                std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
+                std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
             if (!known) return where + ": unknown key \"" + key + "\"";
         }
         const json& v = a[kKinds[static_cast<int>(act.kind)]];
@@ -112,7 +115,8 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
                 }
                 break;
             case K::Pause:
-            case K::Resume: break;
+            case K::Resume:
+                break;
         }
         out.push_back(std::move(act));
     }

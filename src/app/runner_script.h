@@ -11,12 +11,11 @@
 //   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
 

@@ -15,12 +15,18 @@ bool isButtonName(const std::string& n) {
 Arg argFromJson(const nlohmann::json& j, ArgKind kind, Engine& engine) {
     if (j.is_null()) return {};
     switch (kind) {
-        case ArgKind::Bool: return j.is_boolean() ? Arg(j.get<bool>()) : Arg(j.is_number() && j.get<double>() != 0);
-        case ArgKind::Int: return j.is_number() ? Arg(static_cast<int>(j.get<double>())) : Arg{};
-        case ArgKind::Float: return j.is_number() ? Arg(j.get<float>()) : Arg{};
-        case ArgKind::String: return j.is_string() ? Arg(j.get<std::string>()) : Arg(j.dump());
-        case ArgKind::Object: return j.is_string() ? Arg(engine.findIncludingInactive(j.get<std::string>())) : Arg{};
-        case ArgKind::None: return {};
+        case ArgKind::Bool:
+            return j.is_boolean() ? Arg(j.get<bool>()) : Arg(j.is_number() && j.get<double>() != 0);
+        case ArgKind::Int:
+            return j.is_number() ? Arg(static_cast<int>(j.get<double>())) : Arg{};
+        case ArgKind::Float:
+            return j.is_number() ? Arg(j.get<float>()) : Arg{};
+        case ArgKind::String:
+            return j.is_string() ? Arg(j.get<std::string>()) : Arg(j.dump());
+        case ArgKind::Object:
+            return j.is_string() ? Arg(engine.findIncludingInactive(j.get<std::string>())) : Arg{};
+        case ArgKind::None:
+            return {};
     }
     return {};
 }
@@ -38,8 +44,10 @@ void ScriptPlayer::beforeFrame(double now) {
     Input& in = game_.engine().input();
     for (auto it = held_.begin(); it != held_.end();) {
         if (now + 1e-9 >= it->until) {
-            if (it->button) in.releaseButton(it->name);
-            else in.clearAxis(it->name);
+            if (it->button)
+                in.releaseButton(it->name);
+            else
+                in.clearAxis(it->name);
             it = held_.erase(it);
         } else {
             ++it;
@@ -53,10 +61,14 @@ void ScriptPlayer::apply(const ScriptAction& a) {
     Input& in = e.input();
     using K = ScriptAction::Kind;
     switch (a.kind) {
-        case K::Press: in.tapButton(a.target); break;
+        case K::Press:
+            in.tapButton(a.target);
+            break;
         case K::Hold:
-            if (isButtonName(a.target)) in.pressButton(a.target);
-            else in.setAxis(a.target, a.value);
+            if (isButtonName(a.target))
+                in.pressButton(a.target);
+            else
+                in.setAxis(a.target, a.value);
             held_.push_back({a.target, isButtonName(a.target), a.at + a.duration});
             break;
         case K::Look:
@@ -105,9 +117,15 @@ void ScriptPlayer::apply(const ScriptAction& a) {
             break;
         }
         case K::WalkTo:
-        case K::LookAt: game_.steer(a); break;
-        case K::Pause: e.setAppPaused(true); break;
-        case K::Resume: e.setAppPaused(false); break;
+        case K::LookAt:
+            game_.steer(a);
+            break;
+        case K::Pause:
+            e.setAppPaused(true);
+            break;
+        case K::Resume:
+            e.setAppPaused(false);
+            break;
     }
 }
 

@@ -12,14 +12,14 @@ namespace hp {
 class GameHost;
 
 class ScriptPlayer {
-public:
+  public:
     ScriptPlayer(GameHost& game, std::vector<ScriptAction> actions);
     // Feeds every action that is due at `now` and keeps held inputs going; call before each frame.
     void beforeFrame(double now);
     // Problems met while playing (a button that is not there); also logged.
     const std::vector<std::string>& problems() const { return problems_; }
 
-private:
+  private:
     void apply(const ScriptAction& a);
     void problem(std::string what);
     GameHost& game_;

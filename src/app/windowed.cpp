@@ -39,7 +39,8 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     std::string dataDir = defaultDataDir(options);
     std::filesystem::create_directories(dataDir);
     std::string controlsProblem;
-    ControlSettings controls = ControlSettings::load(std::filesystem::path(dataDir) / "controls.json", &controlsProblem);
+    ControlSettings controls =
+        ControlSettings::load(std::filesystem::path(dataDir) / "controls.json", &controlsProblem);
     if (!controlsProblem.empty()) std::cerr << "hallpass: " << controlsProblem << "\n";
     if (controls.fullscreen) window->setFullscreen(true);
 
@@ -77,7 +78,8 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const double endAfter = options.seconds ? *options.seconds : (options.frames ? *options.frames * options.dt : -1);
+    const double endAfter =
+        options.seconds ? *options.seconds : (options.frames ? *options.frames * options.dt : -1);
     std::vector<InputEvent> events;
     bool focused = true;
     while (!engine.quitRequested() && !game.services().app().app().quitRequested()) {

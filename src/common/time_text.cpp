@@ -11,8 +11,10 @@ std::string formatMinutesSeconds(float t) {
     int seconds = static_cast<int>(std::trunc(t)) % 60;
     char buf[32];
     // A negative reading keeps its sign on the seconds, as the format does; the level never shows one.
-    if (seconds < 0) std::snprintf(buf, sizeof buf, "%d:-%02d", minutes, -seconds);
-    else std::snprintf(buf, sizeof buf, "%d:%02d", minutes, seconds);
+    if (seconds < 0)
+        std::snprintf(buf, sizeof buf, "%d:-%02d", minutes, -seconds);
+    else
+        std::snprintf(buf, sizeof buf, "%d:%02d", minutes, seconds);
     return buf;
 }
 

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "app/runner_options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 using namespace hp;
 
 TEST(RunnerOptions, EveryFlagIsRead) {
-    auto r = parseRunnerOptions({"--headless", "--scene", "Level3", "--seconds", "12.5", "--dt", "0.02", "--seed",
-                                 "99", "--script", "s.json", "--data-dir", "/tmp/d", "--report", "-", "--watch",
-                                 "Player", "--watch", "GameManager", "--assets", "a"});
+    auto r = parseRunnerOptions({"--headless",  "--scene",  "Level3", "--seconds", "12.5",   "--dt",
+                                 "0.02",        "--seed",   "99",     "--script",  "s.json", "--data-dir",
+                                 "/tmp/d",      "--report", "-",      "--watch",   "Player", "--watch",
+                                 "GameManager", "--assets", "a"});
     auto* o = std::get_if<RunnerOptions>(&r);
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(o->headless);

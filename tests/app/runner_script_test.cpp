@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/runner_script.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 using namespace hp;
@@ -40,7 +40,9 @@ TEST(RunnerScript, BadActionsAreNamed) {
         {"{", "script is not valid JSON"},
         {R"({"at": 1})", "script must be a list of actions"},
         {R"([{"click": "A"}])", "action 0: \"at\" must be a time in seconds (0 or more)"},
-        {R"([{"at": 1}])", "action 0: give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, resume"},
+        {R"([{"at": 1}])",
+         "action 0: give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
+         "resume"},
         {R"([{"at": 1, "press": "Fire1", "click": "B"}])", "action 0: give exactly one of"},
         {R"([{"at": 1, "hold": "Vertical"}])", "action 0: \"hold\" needs \"for\": seconds (more than 0)"},
         {R"([{"at": 1, "press": "Fire1"}, {"at": 2, "call": "NoDot"}])",

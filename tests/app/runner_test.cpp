@@ -8,11 +8,12 @@ using namespace hp::test;
 
 TEST(Runner, ReportHasTheAgreedTopLevelFields) {
     int code = -1;
-    auto report = runHallpass({"--headless", "--scene", "1", "--frames", "30", "--watch", "Main Camera"}, &code);
+    auto report =
+        runHallpass({"--headless", "--scene", "1", "--frames", "30", "--watch", "Main Camera"}, &code);
     ASSERT_EQ(code, 0);
     ASSERT_TRUE(report.is_object());
-    for (const char* key : {"scene", "frames", "time", "unscaledTime", "timeScale", "prefs", "analytics", "ads",
-                            "sounds", "log", "visibleTexts", "watch"})
+    for (const char* key : {"scene", "frames", "time", "unscaledTime", "timeScale", "prefs", "analytics",
+                            "ads", "sounds", "log", "visibleTexts", "watch"})
         EXPECT_TRUE(report.contains(key)) << key;
     EXPECT_EQ(report.size(), 12u);
     EXPECT_EQ(report["scene"]["index"], 1);
@@ -24,10 +25,12 @@ TEST(Runner, ReportHasTheAgreedTopLevelFields) {
 
 TEST(Runner, ScriptedTeleportShowsInTheWatch) {
     TempDir dir;
-    auto script = writeFile(dir.path(), "s.json", R"([{"at": 0.1, "teleport": "Main Camera", "position": [3, 2, 1], "yaw": 90}])");
+    auto script = writeFile(dir.path(), "s.json",
+                            R"([{"at": 0.1, "teleport": "Main Camera", "position": [3, 2, 1], "yaw": 90}])");
     int code = -1;
-    auto report = runHallpass({"--headless", "--scene", "Level1", "--seconds", "0.5", "--script", script.string(),
-                               "--watch", "Main Camera"}, &code);
+    auto report = runHallpass({"--headless", "--scene", "Level1", "--seconds", "0.5", "--script",
+                               script.string(), "--watch", "Main Camera"},
+                              &code);
     ASSERT_EQ(code, 0);
     auto& w = report["watch"]["Main Camera"];
     EXPECT_NEAR(w["position"][0].get<double>(), 3, 1e-4);
@@ -63,7 +66,8 @@ TEST(Runner, ValidateChecksEveryShippedScene) {
     TempDir assets;
     std::filesystem::create_directories(assets.path() / "scenes");
     writeFile(assets.path() / "scenes", "build.json", R"({"scenes": ["Broken"]})");
-    writeFile(assets.path() / "scenes", "Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    writeFile(assets.path() / "scenes", "Broken.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     runHallpass({"--validate", "--assets", assets.path().string()}, &code, &out);
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("scenes/Broken.json: /objects/0/components/0/type: unknown component type \"Nope\""),

@@ -13,7 +13,7 @@ using namespace hp;
 std::vector<std::string>* journal = nullptr;
 
 class Recorder : public Script {
-public:
+  public:
     explicit Recorder(std::string l) : label(std::move(l)) {}
     std::string label;
     void note(const char* hook) {
@@ -31,7 +31,7 @@ public:
 };
 
 class SequenceRecorder : public Script {
-public:
+  public:
     Sequence frames() {
         for (;;) {
             co_await nextFrame();
@@ -47,14 +47,14 @@ public:
 };
 
 class SystemRecorder : public System {
-public:
+  public:
     void physicsStep(float) override { journal->push_back("system.physics"); }
     void advance(float) override { journal->push_back("system.advance"); }
     void render() override { journal->push_back("system.render"); }
 };
 
 class FrameOrder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal = &lines; }
     void TearDown() override { journal = nullptr; }
     std::vector<std::string> lines;
@@ -72,9 +72,9 @@ TEST_F(FrameOrder, HooksRunInTheEngineOrder) {
     lines.clear();
     // One frame of exactly one physics step.
     engine.runFrame(0.02f);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a.start", "a.physics", "system.physics", "a.update", "seq.frame",
-                                               "system.advance", "a.late", "system.render", "a.draw",
-                                               "seq.endOfFrame"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.start", "a.physics", "system.physics", "a.update",
+                                               "seq.frame", "system.advance", "a.late", "system.render",
+                                               "a.draw", "seq.endOfFrame"}));
 }
 
 TEST_F(FrameOrder, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero) {

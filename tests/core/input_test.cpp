@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/input/input.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 using hp::Input;

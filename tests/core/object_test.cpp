@@ -9,7 +9,9 @@ using namespace hp;
 struct Marker : Script {
     int value = 0;
     Ref<GameObject> other;
-    static void reflect(ClassBuilder<Marker>& c) { c.field("value", &Marker::value).field("other", &Marker::other); }
+    static void reflect(ClassBuilder<Marker>& c) {
+        c.field("value", &Marker::value).field("other", &Marker::other);
+    }
 };
 struct SpecialMarker : Marker {};
 
@@ -44,7 +46,7 @@ TEST_F(ObjectTest, FindByNamePathTagAndChild) {
     ui.setTag("HUD");
     EXPECT_EQ(engine.find("LevelFailedPanel"), &panel);
     EXPECT_EQ(engine.find("MyUI/LevelFailedPanel"), &panel);
-    EXPECT_EQ(engine.find("Hidden"), nullptr);  // find sees active objects only
+    EXPECT_EQ(engine.find("Hidden"), nullptr);   // find sees active objects only
     EXPECT_EQ(ui.findChild("Hidden"), &hidden);  // a child by name is found even when inactive
     EXPECT_EQ(engine.findWithTag("HUD"), &ui);
     EXPECT_EQ(panel.path(), "MyUI/LevelFailedPanel");

@@ -9,7 +9,7 @@ namespace {
 using namespace hp;
 
 class Steps : public Script {
-public:
+  public:
     std::vector<std::string> steps;
     Sequence scaled(float seconds) {
         steps.push_back("begin");

@@ -285,7 +285,8 @@ TEST_F(RenderSystemTest, ComponentsAreRegisteredForScenes) {
     for (const char* f : {"mesh", "color", "emission", "texture", "materials"})
         EXPECT_NE(mr->field(f), nullptr) << f;
     const ClassInfo* light = engine.registry().find("Light");
-    for (const char* f : {"lightType", "color", "intensity", "range"}) EXPECT_NE(light->field(f), nullptr) << f;
+    for (const char* f : {"lightType", "color", "intensity", "range"})
+        EXPECT_NE(light->field(f), nullptr) << f;
     // A skinned renderer is a renderer: scripts that look for Renderer find it.
     GameObject& body = engine.createObject("BodyModel");
     body.addComponent<SkinnedMeshRenderer>();

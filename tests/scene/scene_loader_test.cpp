@@ -1,7 +1,8 @@
+#include "platform/scene/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/script.h"
-#include "platform/scene/scene_loader.h"
 
 namespace {
 using namespace hp;
@@ -41,7 +42,8 @@ struct SceneLoaderTest : ::testing::Test {
 };
 
 TEST_F(SceneLoaderTest, AGoodSceneBuildsWithReferencesPrefabsAndOverrides) {
-    ASSERT_TRUE(engine.loadSceneNow("Good")) << (engine.lastLoadFaults().empty() ? "" : engine.lastLoadFaults()[0]);
+    ASSERT_TRUE(engine.loadSceneNow("Good"))
+        << (engine.lastLoadFaults().empty() ? "" : engine.lastLoadFaults()[0]);
     GameObject* gm = engine.find("GameManager");
     ASSERT_NE(gm, nullptr);
     auto* probe = gm->getComponent<Probe>();
@@ -89,11 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenScenes,
     ::testing::Values(
         BrokenCase{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
-                   "scenes/Broken.json: /: invalid JSON at line 2, column 16: syntax error while parsing object key - "
+                   "scenes/Broken.json: /: invalid JSON at line 2, column 16: syntax error while parsing "
+                   "object key - "
                    "unexpected '}'; expected string literal"},
         BrokenCase{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                    "scenes/Broken.json: /objects/0/components/0/type: unknown component type \"Nope\""},
-        BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cont": 1}]}]})",
+        BrokenCase{"unknown field",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cont": 1}]}]})",
                    "scenes/Broken.json: /objects/0/components/0/cont: unknown field \"cont\" of Probe"},
         BrokenCase{"wrong value type",
                    R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
@@ -107,23 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ambiguous name",
                    R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "B"}]},
                        {"name": "B"}, {"name": "B"}]})",
-                   "scenes/Broken.json: /objects/0/components/0/target: reference \"B\" is ambiguous: 2 objects have "
+                   "scenes/Broken.json: /objects/0/components/0/target: reference \"B\" is ambiguous: 2 "
+                   "objects have "
                    "that name (use a path, or give them unique names)"},
-        BrokenCase{"component reference to the wrong type",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "B"}]}, {"name": "B"}]})",
-                   "scenes/Broken.json: /objects/0/components/0/other: object \"B\" has no component of the "
-                   "referenced type"},
-        BrokenCase{"event list naming an unknown operation",
-                   R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+        BrokenCase{
+            "component reference to the wrong type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "B"}]}, {"name": "B"}]})",
+            "scenes/Broken.json: /objects/0/components/0/other: object \"B\" has no component of the "
+            "referenced type"},
+        BrokenCase{
+            "event list naming an unknown operation",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe",
                        "events": [{"target": "A", "op": "Explode"}]}]}]})",
-                   "scenes/Broken.json: /objects/0/components/0/events/0/op: \"A\" has no operation \"Explode\""},
+            "scenes/Broken.json: /objects/0/components/0/events/0/op: \"A\" has no operation \"Explode\""},
         BrokenCase{"event argument of the wrong type",
                    R"({"objects": [{"name": "A", "components": [{"type": "Probe",
                        "events": [{"target": "A", "op": "Hit", "arg": "x"}]}]}]})",
                    "scenes/Broken.json: /objects/0/components/0/events/0/arg: expected a whole number"},
         BrokenCase{"unknown prefab", R"({"objects": [{"prefab": "Dragon"}]})",
                    "scenes/Broken.json: /objects/0/prefab: unknown prefab \"Dragon\""},
-        BrokenCase{"override of a missing child", R"({"objects": [{"prefab": "Guard", "set": {"Ears": {}}}]})",
+        BrokenCase{"override of a missing child",
+                   R"({"objects": [{"prefab": "Guard", "set": {"Ears": {}}}]})",
                    "scenes/Broken.json: /objects/0/set/Ears: prefab \"Guard\" has no child \"Ears\""},
         BrokenCase{"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
                    "scenes/Broken.json: /objects/0/layer: unknown layer \"Sky\""},

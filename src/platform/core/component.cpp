@@ -6,10 +6,16 @@ namespace hp {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
-std::string_view Component::typeName() const { return classInfo_ ? std::string_view(classInfo_->name) : ""; }
+std::string_view Component::typeName() const {
+    return classInfo_ ? std::string_view(classInfo_->name) : "";
+}
 
 bool Component::isActiveAndEnabled() const {
     return owner_ && enabled_ && !removed_ && owner_->activeInHierarchy() && owner_->placed();

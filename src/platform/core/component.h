@@ -18,7 +18,7 @@ class Area2D;
 struct ClassInfo;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -64,19 +64,19 @@ public:
 
     std::shared_ptr<Component> selfShared() { return shared_from_this(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Registry;
     GameObject* owner_ = nullptr;
     const ClassInfo* classInfo_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;   // onCreate has run
-    bool started_ = false;   // onStart has run
-    bool live_ = false;      // onEnable ran and onDisable has not (the component is "on")
+    bool created_ = false;  // onCreate has run
+    bool started_ = false;  // onStart has run
+    bool live_ = false;     // onEnable ran and onDisable has not (the component is "on")
     bool removed_ = false;
     bool startQueued_ = false;
-    int frameSlot_ = -1;     // index in the engine's per-frame list
+    int frameSlot_ = -1;  // index in the engine's per-frame list
 };
 
 }  // namespace hp

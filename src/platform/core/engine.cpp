@@ -248,10 +248,13 @@ void Engine::adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
 }
 
 void Engine::removeObject(GameObject& obj, float delaySeconds) {
-    removals_.push_back({obj.weak_from_this(), {}, time_.time + static_cast<double>(std::max(0.0f, delaySeconds))});
+    removals_.push_back(
+        {obj.weak_from_this(), {}, time_.time + static_cast<double>(std::max(0.0f, delaySeconds))});
 }
 
-void Engine::removeComponent(Component& c) { removals_.push_back({{}, c.weak_from_this(), time_.time}); }
+void Engine::removeComponent(Component& c) {
+    removals_.push_back({{}, c.weak_from_this(), time_.time});
+}
 
 void Engine::processRemovals() {
     if (removals_.empty()) return;
@@ -322,7 +325,7 @@ void Engine::destroyNow(GameObject& obj) {
 
 namespace {
 class SubtreeCloneMap : public CloneMap {
-public:
+  public:
     std::unordered_map<GameObject*, GameObject*> objects;
     std::unordered_map<Component*, Component*> components;
     GameObject* mapObject(GameObject* o) const override {
@@ -479,7 +482,9 @@ void Engine::loadScene(int buildIndex) {
     requestedScene_ = buildList_[static_cast<size_t>(buildIndex)];
 }
 
-void Engine::loadScene(std::string_view name) { requestedScene_ = std::string(name); }
+void Engine::loadScene(std::string_view name) {
+    requestedScene_ = std::string(name);
+}
 
 bool Engine::loadSceneNow(const std::string& nameOrIndex) {
     std::string name = nameOrIndex;

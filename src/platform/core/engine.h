@@ -31,10 +31,10 @@ struct BuiltScene {
 
 // Builds a scene by name; on faults returns nullopt and fills `faults` ("file: /pointer: message").
 using SceneSource = std::function<std::optional<BuiltScene>(Engine&, const std::string& name,
-                                                             std::vector<std::string>& faults)>;
+                                                            std::vector<std::string>& faults)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -143,7 +143,7 @@ public:
     void detachRoot(GameObject& obj);
     void keepRoot(GameObject& obj);
 
-private:
+  private:
     void runPendingStarts();
     void placeSubtree(GameObject& obj);
     template <class Hook>

@@ -16,8 +16,12 @@ bool callObjectOperation(GameObject& target, std::string_view op, const Arg& arg
     return false;
 }
 
-ArgKind objectOperationArg(std::string_view op) { return op == "SetActive" ? ArgKind::Bool : ArgKind::None; }
-bool isObjectOperation(std::string_view op) { return op == "SetActive"; }
+ArgKind objectOperationArg(std::string_view op) {
+    return op == "SetActive" ? ArgKind::Bool : ArgKind::None;
+}
+bool isObjectOperation(std::string_view op) {
+    return op == "SetActive";
+}
 }  // namespace
 
 bool callOperation(GameObject& target, std::string_view component, std::string_view op, const Arg& arg) {
@@ -108,25 +112,36 @@ void Codec<EventList>::decode(const Json& j, DecodeContext& ctx, EventList& out)
             const Json& a = e["arg"];
             ctx.push("arg");
             switch (kind) {
-                case ArgKind::None: ctx.fail("operation \"" + op + "\" takes no argument"); break;
+                case ArgKind::None:
+                    ctx.fail("operation \"" + op + "\" takes no argument");
+                    break;
                 case ArgKind::Bool:
-                    if (a.is_boolean()) arg = a.get<bool>();
-                    else ctx.fail("expected true or false");
+                    if (a.is_boolean())
+                        arg = a.get<bool>();
+                    else
+                        ctx.fail("expected true or false");
                     break;
                 case ArgKind::Int:
-                    if (a.is_number_integer()) arg = a.get<int>();
-                    else ctx.fail("expected a whole number");
+                    if (a.is_number_integer())
+                        arg = a.get<int>();
+                    else
+                        ctx.fail("expected a whole number");
                     break;
                 case ArgKind::Float:
-                    if (a.is_number()) arg = a.get<float>();
-                    else ctx.fail("expected a number");
+                    if (a.is_number())
+                        arg = a.get<float>();
+                    else
+                        ctx.fail("expected a number");
                     break;
                 case ArgKind::String:
-                    if (a.is_string()) arg = a.get<std::string>();
-                    else ctx.fail("expected a string");
+                    if (a.is_string())
+                        arg = a.get<std::string>();
+                    else
+                        ctx.fail("expected a string");
                     break;
                 case ArgKind::Object:
-                    if (a.is_null()) arg = static_cast<GameObject*>(nullptr);
+                    if (a.is_null())
+                        arg = static_cast<GameObject*>(nullptr);
                     else if (a.is_string()) {
                         if (GameObject* o = ctx.resolveObject(a.get<std::string>())) arg = o;
                     } else
@@ -150,8 +165,10 @@ Json Codec<EventList>::encode(const EventList& e) {
         std::visit(
             [&](auto&& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, GameObject*>) o["arg"] = v ? Json(v->path()) : Json(nullptr);
-                else if constexpr (!std::is_same_v<V, std::monostate>) o["arg"] = v;
+                if constexpr (std::is_same_v<V, GameObject*>)
+                    o["arg"] = v ? Json(v->path()) : Json(nullptr);
+                else if constexpr (!std::is_same_v<V, std::monostate>)
+                    o["arg"] = v;
             },
             c.arg);
         a.push_back(o);

@@ -20,7 +20,7 @@ struct EventCall {
 };
 
 class EventList {
-public:
+  public:
     std::vector<EventCall> calls;
 
     void invoke() const;

@@ -31,8 +31,10 @@ void GameObject::refreshActive(bool parentActive) {
     for (size_t i = 0; i < changed.size(); ++i) {
         GameObject* o = changed[i];
         if (o->removed_ || o->activeInHierarchy_ != nowActive[i]) continue;
-        if (nowActive[i]) o->becameActive();
-        else o->becameInactive();
+        if (nowActive[i])
+            o->becameActive();
+        else
+            o->becameInactive();
     }
 }
 
@@ -91,8 +93,10 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         engine_->detachRoot(*this);
     }
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(self);
-    else engine_->attachRoot(self);
+    if (newParent)
+        newParent->children_.push_back(self);
+    else
+        engine_->attachRoot(self);
     transform_.markDirty();
     if (keepWorldPosition) {
         transform_.setPosition(worldPos);
@@ -100,7 +104,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         if (newParent) {
             Vec3 ps = newParent->transform().lossyScale();
             auto safe = [](float a, float b) { return std::abs(b) > 1e-6f ? a / b : a; };
-            transform_.setLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
+            transform_.setLocalScale(
+                {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
         } else {
             transform_.setLocalScale(worldScale);
         }
@@ -191,7 +196,9 @@ Component* GameObject::getComponentByType(std::string_view typeName) const {
     return nullptr;
 }
 
-void GameObject::removeComponent(Component& c) { engine_->removeComponent(c); }
+void GameObject::removeComponent(Component& c) {
+    engine_->removeComponent(c);
+}
 
 int GameObject::sendMessage(std::string_view op, const Arg& arg) {
     int handled = 0;

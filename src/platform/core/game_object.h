@@ -15,7 +15,7 @@ namespace hp {
 class Engine;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -118,7 +118,7 @@ public:
     void setActiveInHierarchyFlag(bool on) { activeInHierarchy_ = on; }
     bool placed() const { return placed_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     template <class T>
@@ -138,7 +138,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool placed_ = false;   // part of the running world (hooks run); false while a scene is being built
+    bool placed_ = false;  // part of the running world (hooks run); false while a scene is being built
     bool removed_ = false;
     bool kept_ = false;
     GameObject* parent_ = nullptr;

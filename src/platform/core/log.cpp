@@ -5,9 +5,15 @@
 
 namespace hp {
 
-void Log::info(std::string line) { add(std::move(line)); }
-void Log::warn(std::string line) { add("warning: " + line); }
-void Log::error(std::string line) { add("error: " + line); }
+void Log::info(std::string line) {
+    add(std::move(line));
+}
+void Log::warn(std::string line) {
+    add("warning: " + line);
+}
+void Log::error(std::string line) {
+    add("error: " + line);
+}
 
 void Log::add(std::string line) {
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());

@@ -7,7 +7,7 @@
 namespace hp {
 
 class Log {
-public:
+  public:
     void info(std::string line);
     void warn(std::string line);
     void error(std::string line);
@@ -17,7 +17,7 @@ public:
     bool contains(const std::string& line) const;
     int count(const std::string& line) const;
 
-private:
+  private:
     void add(std::string line);
     std::vector<std::string> lines_;
     bool echo_ = false;

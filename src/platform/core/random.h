@@ -7,7 +7,7 @@
 namespace hp {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     // Uniform in [a, b], both ends possible.
@@ -18,7 +18,7 @@ public:
     float value() { return range(0.0f, 1.0f); }
     std::mt19937_64& engine() { return gen_; }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -8,7 +8,7 @@ namespace hp {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live object or component (anything that derives from enable_shared_from_this).
@@ -33,7 +33,7 @@ public:
     void reset() { ptr_.reset(); }
     const std::weak_ptr<T>& weak() const { return ptr_; }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
 };
 

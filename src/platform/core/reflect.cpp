@@ -8,12 +8,18 @@ namespace hp {
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }
@@ -74,12 +80,23 @@ bool Registry::call(Component& c, std::string_view op, const Arg& arg) const {
     // The argument must fit the parameter (an int passes for a float, a bool for an int).
     bool fits = true;
     switch (o->arg) {
-        case ArgKind::None: break;
-        case ArgKind::Bool: fits = convertArg<bool>(arg).has_value(); break;
-        case ArgKind::Int: fits = convertArg<int>(arg).has_value(); break;
-        case ArgKind::Float: fits = convertArg<float>(arg).has_value(); break;
-        case ArgKind::String: fits = convertArg<std::string>(arg).has_value(); break;
-        case ArgKind::Object: fits = convertArg<GameObject*>(arg).has_value(); break;
+        case ArgKind::None:
+            break;
+        case ArgKind::Bool:
+            fits = convertArg<bool>(arg).has_value();
+            break;
+        case ArgKind::Int:
+            fits = convertArg<int>(arg).has_value();
+            break;
+        case ArgKind::Float:
+            fits = convertArg<float>(arg).has_value();
+            break;
+        case ArgKind::String:
+            fits = convertArg<std::string>(arg).has_value();
+            break;
+        case ArgKind::Object:
+            fits = convertArg<GameObject*>(arg).has_value();
+            break;
     }
     if (!fits) return false;
     o->call(c, arg);
@@ -93,7 +110,8 @@ void Codec<Color>::decode(const Json& j, DecodeContext& ctx, Color& out) {
         unsigned r = 0, g = 0, b = 0, a = 255;
         int n = 0;
         if (s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x%n", &r, &g, &b, &n) == 3 && n == 7) {
-        } else if (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x%n", &r, &g, &b, &a, &n) == 4 && n == 9) {
+        } else if (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x%n", &r, &g, &b, &a, &n) == 4 &&
+                   n == 9) {
         } else {
             return ctx.fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
         }
@@ -102,7 +120,8 @@ void Codec<Color>::decode(const Json& j, DecodeContext& ctx, Color& out) {
     }
     float f[4] = {1, 1, 1, 1};
     size_t n = 0;
-    if (!codec_detail::readFloats(j, f, 3, 4, n)) return ctx.fail("expected a colour \"#rrggbb\" or [r, g, b(, a)]");
+    if (!codec_detail::readFloats(j, f, 3, 4, n))
+        return ctx.fail("expected a colour \"#rrggbb\" or [r, g, b(, a)]");
     out = {f[0], f[1], f[2], n == 4 ? f[3] : 1.0f};
 }
 

@@ -5,14 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
@@ -27,7 +26,7 @@ class GameObject;
 
 // What a field decoder may ask while a scene is being built.
 class DecodeContext {
-public:
+  public:
     virtual ~DecodeContext() = default;
     // Reports a fault at the current place ("expected a number").
     virtual void fail(std::string message) = 0;
@@ -42,7 +41,7 @@ public:
 
 // Maps objects and components of a cloned template to their copies.
 class CloneMap {
-public:
+  public:
     virtual ~CloneMap() = default;
     virtual GameObject* mapObject(GameObject* original) const = 0;
     virtual Component* mapComponent(Component* original) const = 0;
@@ -83,7 +82,7 @@ struct Codec;  // decode / encode / remap of one field type; see reflect_codecs.
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(&info) {}
 
     template <class M, class C>
@@ -119,12 +118,12 @@ public:
     }
     ClassInfo& info() { return *info_; }
 
-private:
+  private:
     ClassInfo* info_;
 };
 
 class Registry {
-public:
+  public:
     // Registers T under `name`. T needs a default constructor; T::reflect(ClassBuilder<T>&) is called if it
     // exists.
     template <class T>
@@ -142,7 +141,7 @@ public:
     bool call(Component& c, std::string_view op, const Arg& arg) const;
     const OpInfo* findOp(const Component& c, std::string_view op) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     mutable std::map<std::string, std::shared_ptr<Component>, std::less<>> prototypes_;
@@ -174,12 +173,18 @@ std::optional<A> convertArg(const Arg& a) {
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, GameObject*>) return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "operations take bool, int, float, std::string or GameObject*");
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, GameObject*>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(A) == 0, "operations take bool, int, float, std::string or GameObject*");
 }
 
 template <class T>

@@ -30,9 +30,12 @@ template <>
 struct Codec<bool> : PlainRemap<bool> {
     static std::string name() { return "bool"; }
     static void decode(const Json& j, DecodeContext& ctx, bool& out) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) out = j.get<int>() == 1;
-        else ctx.fail("expected true or false");
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
+            out = j.get<int>() == 1;
+        else
+            ctx.fail("expected true or false");
     }
     static Json encode(bool v) { return v; }
 };
@@ -41,10 +44,13 @@ template <>
 struct Codec<int> : PlainRemap<int> {
     static std::string name() { return "int"; }
     static void decode(const Json& j, DecodeContext& ctx, int& out) {
-        if (j.is_number_integer()) out = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
+        if (j.is_number_integer())
+            out = j.get<int>();
+        else if (j.is_number_float() &&
+                 j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
             out = static_cast<int>(j.get<double>());
-        else ctx.fail("expected a whole number");
+        else
+            ctx.fail("expected a whole number");
     }
     static Json encode(int v) { return v; }
 };
@@ -53,8 +59,10 @@ template <>
 struct Codec<float> : PlainRemap<float> {
     static std::string name() { return "float"; }
     static void decode(const Json& j, DecodeContext& ctx, float& out) {
-        if (j.is_number()) out = j.get<float>();
-        else ctx.fail("expected a number");
+        if (j.is_number())
+            out = j.get<float>();
+        else
+            ctx.fail("expected a number");
     }
     static Json encode(float v) { return v; }
 };
@@ -63,8 +71,10 @@ template <>
 struct Codec<std::string> : PlainRemap<std::string> {
     static std::string name() { return "string"; }
     static void decode(const Json& j, DecodeContext& ctx, std::string& out) {
-        if (j.is_string()) out = j.get<std::string>();
-        else ctx.fail("expected a string");
+        if (j.is_string())
+            out = j.get<std::string>();
+        else
+            ctx.fail("expected a string");
     }
     static Json encode(const std::string& v) { return v; }
 };
@@ -82,8 +92,10 @@ struct Codec<Vec2> : PlainRemap<Vec2> {
     static void decode(const Json& j, DecodeContext& ctx, Vec2& out) {
         float f[2];
         size_t n;
-        if (codec_detail::readFloats(j, f, 2, 2, n)) out = {f[0], f[1]};
-        else ctx.fail("expected [x, y]");
+        if (codec_detail::readFloats(j, f, 2, 2, n))
+            out = {f[0], f[1]};
+        else
+            ctx.fail("expected [x, y]");
     }
     static Json encode(Vec2 v) { return Json::array({v.x, v.y}); }
 };
@@ -94,8 +106,10 @@ struct Codec<Vec3> : PlainRemap<Vec3> {
     static void decode(const Json& j, DecodeContext& ctx, Vec3& out) {
         float f[3];
         size_t n;
-        if (codec_detail::readFloats(j, f, 3, 3, n)) out = {f[0], f[1], f[2]};
-        else ctx.fail("expected [x, y, z]");
+        if (codec_detail::readFloats(j, f, 3, 3, n))
+            out = {f[0], f[1], f[2]};
+        else
+            ctx.fail("expected [x, y, z]");
     }
     static Json encode(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 };
@@ -107,7 +121,8 @@ struct Codec<Quat> : PlainRemap<Quat> {
     static void decode(const Json& j, DecodeContext& ctx, Quat& out) {
         float f[4];
         size_t n;
-        if (!codec_detail::readFloats(j, f, 3, 4, n)) return ctx.fail("expected Euler degrees [x, y, z] or [x, y, z, w]");
+        if (!codec_detail::readFloats(j, f, 3, 4, n))
+            return ctx.fail("expected Euler degrees [x, y, z] or [x, y, z, w]");
         out = n == 3 ? Quat::euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();
     }
     static Json encode(Quat q) {
@@ -157,7 +172,8 @@ struct Codec<Ref<T>> {
         }
         std::string path;
         int index = 0;
-        if (j.is_string()) path = j.get<std::string>();
+        if (j.is_string())
+            path = j.get<std::string>();
         else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
             path = j["object"].get<std::string>();
             if (j.contains("index") && j["index"].is_number_integer()) index = j["index"].get<int>();
@@ -218,12 +234,14 @@ struct Codec<std::vector<T>> {
 
 // Enumerations are stored as their integer value.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Codec<T> : PlainRemap<T> {
     static std::string name() { return "int"; }
     static void decode(const Json& j, DecodeContext& ctx, T& out) {
-        if (j.is_number_integer()) out = static_cast<T>(j.get<int>());
-        else ctx.fail("expected a whole number");
+        if (j.is_number_integer())
+            out = static_cast<T>(j.get<int>());
+        else
+            ctx.fail("expected a whole number");
     }
     static Json encode(T v) { return static_cast<int>(v); }
 };

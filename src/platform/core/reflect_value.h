@@ -12,7 +12,9 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 
 using Arg = std::variant<std::monostate, bool, int, float, std::string, GameObject*>;
 
-inline ArgKind argKind(const Arg& a) { return static_cast<ArgKind>(a.index()); }
+inline ArgKind argKind(const Arg& a) {
+    return static_cast<ArgKind>(a.index());
+}
 const char* argKindName(ArgKind k);
 
 }  // namespace hp

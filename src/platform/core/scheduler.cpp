@@ -9,8 +9,12 @@ namespace hp {
 
 void Scheduler::wait(std::shared_ptr<SequenceState> s, WaitKind kind, float seconds, const Time& now) {
     switch (kind) {
-        case WaitKind::NextFrame: nextFrame_.push_back(std::move(s)); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(s)); break;
+        case WaitKind::NextFrame:
+            nextFrame_.push_back(std::move(s));
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(std::move(s));
+            break;
         case WaitKind::ScaledSeconds:
             s->wakeAt = now.time + static_cast<double>(seconds);
             scaled_.push_back(std::move(s));
@@ -45,8 +49,10 @@ void Scheduler::resumeFrameWaits(const Time& now, const Registry& registry) {
         for (size_t i = 0; i < list.size(); ++i) {
             auto& s = list[i];
             if (!s->alive()) continue;
-            if (s->wakeAt <= clock + 1e-9) ready.push_back(std::move(s));
-            else list[keep++] = std::move(s);
+            if (s->wakeAt <= clock + 1e-9)
+                ready.push_back(std::move(s));
+            else
+                list[keep++] = std::move(s);
         }
         list.resize(keep);
         for (auto& s : ready) resume(s);

@@ -15,7 +15,7 @@ class Component;
 class Registry;
 
 class Scheduler {
-public:
+  public:
     void wait(std::shared_ptr<SequenceState> s, WaitKind kind, float seconds, const Time& now);
     // Frame slot 4: sequences waiting a frame, scaled seconds and real seconds; then due delayed calls.
     void resumeFrameWaits(const Time& now, const Registry& registry);
@@ -29,7 +29,7 @@ public:
     size_t waitingCount() const;
     void clear();
 
-private:
+  private:
     static void resume(const std::shared_ptr<SequenceState>& s);
     std::vector<std::shared_ptr<SequenceState>> nextFrame_, endOfFrame_, scaled_, real_;
     struct Delayed {

@@ -6,7 +6,9 @@
 
 namespace hp {
 
-Script::~Script() { endAllSequences(); }
+Script::~Script() {
+    endAllSequences();
+}
 
 void Script::adoptSequence(std::shared_ptr<SequenceState> s) {
     sweepSequences();
@@ -49,7 +51,8 @@ bool Script::isSequenceRunning(std::string_view name) const {
 }
 
 int Script::runningSequenceCount() const {
-    return static_cast<int>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return s->alive(); }));
+    return static_cast<int>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return s->alive(); }));
 }
 
 void Script::endAllSequences() {
@@ -62,10 +65,15 @@ void Script::endAllSequences() {
 }
 
 void Script::invokeLater(std::string op, float seconds) {
-    engine().scheduler().invokeLater(*this, std::move(op), engine().time().time + static_cast<double>(seconds));
+    engine().scheduler().invokeLater(*this, std::move(op),
+                                     engine().time().time + static_cast<double>(seconds));
 }
 
-void Script::cancelInvoke(std::string_view op) { engine().scheduler().cancelInvoke(*this, op); }
-bool Script::isInvoking(std::string_view op) const { return engine().scheduler().isInvoking(*this, op); }
+void Script::cancelInvoke(std::string_view op) {
+    engine().scheduler().cancelInvoke(*this, op);
+}
+bool Script::isInvoking(std::string_view op) const {
+    return engine().scheduler().isInvoking(*this, op);
+}
 
 }  // namespace hp

@@ -12,7 +12,7 @@
 namespace hp {
 
 class Script : public Component {
-public:
+  public:
     Script() = default;
     ~Script() override;
     bool isScript() const override { return true; }
@@ -34,7 +34,7 @@ public:
     void adoptSequence(std::shared_ptr<SequenceState> s);
     void endAllSequences();
 
-private:
+  private:
     void sweepSequences();
     std::vector<std::shared_ptr<SequenceState>> sequences_;
 };

@@ -37,7 +37,7 @@ struct SequenceState {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -52,16 +52,12 @@ public:
 
         // Member-function sequences: the first parameter is the script itself.
         template <class S, class... A>
-            requires std::is_base_of_v<Script, std::remove_cvref_t<S>>
-        explicit promise_type(S& self, A&&...) {
-            attach(static_cast<Script&>(self));
-        }
+        requires std::is_base_of_v<Script, std::remove_cvref_t<S>>
+        explicit promise_type(S& self, A&&...) { attach(static_cast<Script&>(self)); }
         // Free-function sequences take their script as first argument.
         template <class S, class... A>
-            requires std::is_base_of_v<Script, std::remove_cvref_t<S>>
-        explicit promise_type(S* self, A&&...) {
-            attach(static_cast<Script&>(*self));
-        }
+        requires std::is_base_of_v<Script, std::remove_cvref_t<S>>
+        explicit promise_type(S* self, A&&...) { attach(static_cast<Script&>(*self)); }
 
         Sequence get_return_object();
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -69,7 +65,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
-    private:
+      private:
         void attach(Script& owner);
     };
 
@@ -83,7 +79,7 @@ public:
     void stop();
     std::shared_ptr<SequenceState> state() const { return state_.lock(); }
 
-private:
+  private:
     std::weak_ptr<SequenceState> state_;
 };
 
@@ -98,9 +94,17 @@ struct SequenceWait {
     void await_resume() const noexcept {}
 };
 
-inline SequenceWait nextFrame() { return {WaitKind::NextFrame, 0}; }
-inline SequenceWait endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
-inline SequenceWait waitSeconds(float s) { return {WaitKind::ScaledSeconds, s}; }
-inline SequenceWait waitRealSeconds(float s) { return {WaitKind::RealSeconds, s}; }
+inline SequenceWait nextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
+inline SequenceWait endOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
+inline SequenceWait waitSeconds(float s) {
+    return {WaitKind::ScaledSeconds, s};
+}
+inline SequenceWait waitRealSeconds(float s) {
+    return {WaitKind::RealSeconds, s};
+}
 
 }  // namespace hp

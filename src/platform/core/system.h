@@ -6,7 +6,7 @@ namespace hp {
 class Engine;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     // Frame slot 2, once per fixed step, after the scripts' physics-step hooks.
     virtual void physicsStep(float step) {}
@@ -24,7 +24,7 @@ public:
 
     Engine& engine() const { return *engine_; }
 
-private:
+  private:
     friend class Engine;
     Engine* engine_ = nullptr;
 };

@@ -44,13 +44,17 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vec3 p) {
-    if (auto* parent = parentTransform()) setLocalPosition(parent->inverseTransformPoint(p));
-    else setLocalPosition(p);
+    if (auto* parent = parentTransform())
+        setLocalPosition(parent->inverseTransformPoint(p));
+    else
+        setLocalPosition(p);
 }
 
 void Transform::setRotation(Quat q) {
-    if (auto* parent = parentTransform()) setLocalRotation(parent->rotation().conjugate() * q);
-    else setLocalRotation(q);
+    if (auto* parent = parentTransform())
+        setLocalRotation(parent->rotation().conjugate() * q);
+    else
+        setLocalRotation(q);
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -58,7 +62,9 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
     setRotation(q);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 p) const { return localToWorld().inverse().transformPoint(p); }
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+    return localToWorld().inverse().transformPoint(p);
+}
 
 void Transform::translate(Vec3 delta, bool local) {
     setPosition(position() + (local ? rotation() * delta : delta));
@@ -66,8 +72,10 @@ void Transform::translate(Vec3 delta, bool local) {
 
 void Transform::rotate(Vec3 e, bool local) {
     Quat r = Quat::euler(e);
-    if (local) setLocalRotation(localRotation_ * r);
-    else setRotation(r * rotation());
+    if (local)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -85,7 +93,8 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
 
 std::uint64_t Transform::changeCount() const {
     std::uint64_t sum = ownChanges_;
-    for (const Transform* p = parentTransform(); p; p = p->parentTransform()) sum += p->ownChanges_ * 1000003ull;
+    for (const Transform* p = parentTransform(); p; p = p->parentTransform())
+        sum += p->ownChanges_ * 1000003ull;
     return sum;
 }
 

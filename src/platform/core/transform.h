@@ -10,7 +10,7 @@ namespace hp {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -58,7 +58,7 @@ public:
     // Called by the hierarchy when the parent changes.
     void markDirty() { ++ownChanges_; }
 
-private:
+  private:
     const Transform* parentTransform() const;
     GameObject* owner_;
     Vec3 localPosition_{};

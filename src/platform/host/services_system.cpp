@@ -17,8 +17,12 @@ void ServicesSystem::recordAdCall(std::string call, std::string placement) {
     adCalls_.push_back({std::move(call), std::move(placement), engine().time().unscaledTime});
 }
 
-void ServicesSystem::advance(float) { services_->update(engine().time().unscaledTime); }
+void ServicesSystem::advance(float) {
+    services_->update(engine().time().unscaledTime);
+}
 
-ServicesSystem& services(const Component& c) { return *c.engine().system<ServicesSystem>(); }
+ServicesSystem& services(const Component& c) {
+    return *c.engine().system<ServicesSystem>();
+}
 
 }  // namespace hp

@@ -26,7 +26,7 @@ struct AdCall {
 };
 
 class ServicesSystem : public System {
-public:
+  public:
     ServicesSystem(BuildSettings settings, std::filesystem::path dataFolder, std::uint64_t seed,
                    ServiceLogSink log);
     ~ServicesSystem() override;
@@ -46,7 +46,7 @@ public:
     void advance(float dt) override;
     int advanceOrder() const override { return -100; }  // service events reach the scripts early
 
-private:
+  private:
     BuildSettings settings_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<PrefsStore> prefs_;

@@ -2,8 +2,12 @@
 
 namespace hp {
 
-void Input::pressButton(std::string_view name) { pending_.push_back({std::string(name), true}); }
-void Input::releaseButton(std::string_view name) { pending_.push_back({std::string(name), false}); }
+void Input::pressButton(std::string_view name) {
+    pending_.push_back({std::string(name), true});
+}
+void Input::releaseButton(std::string_view name) {
+    pending_.push_back({std::string(name), false});
+}
 void Input::tapButton(std::string_view name) {
     pressButton(name);
     releaseButton(name);
@@ -11,17 +15,23 @@ void Input::tapButton(std::string_view name) {
 
 void Input::setAxis(std::string_view name, float value) {
     auto it = axes_.find(name);
-    if (it == axes_.end()) axes_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == axes_.end())
+        axes_.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 void Input::addAxisDelta(std::string_view name, float delta) {
     auto it = pendingDeltas_.find(name);
-    if (it == pendingDeltas_.end()) pendingDeltas_.emplace(std::string(name), delta);
-    else it->second += delta;
+    if (it == pendingDeltas_.end())
+        pendingDeltas_.emplace(std::string(name), delta);
+    else
+        it->second += delta;
 }
 
-void Input::pointerButton(bool down) { pendingPointerButtons_.push_back(down); }
+void Input::pointerButton(bool down) {
+    pendingPointerButtons_.push_back(down);
+}
 
 void Input::beginFrame() {
     for (auto& [name, b] : buttons_) b.down = b.up = false;
@@ -65,7 +75,8 @@ void Input::beginFrame() {
     }
     touches_ = pendingTouches_;
     for (auto& t : pendingTouches_)
-        if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Moved) t.phase = Touch::Phase::Stationary;
+        if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Moved)
+            t.phase = Touch::Phase::Stationary;
     std::erase_if(pendingTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (auto& t : pendingTouches_) t.delta = {};
 }

@@ -21,7 +21,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // --- feeding ----------------------------------------------------------------------------------
     void pressButton(std::string_view name);
     void releaseButton(std::string_view name);
@@ -62,7 +62,7 @@ public:
     // Forgets every held button and axis (focus loss).
     void releaseAll();
 
-private:
+  private:
     struct ButtonState {
         bool held = false, down = false, up = false;
     };

@@ -14,9 +14,12 @@ namespace {
 std::string escapePointerToken(const std::string& t) {
     std::string out;
     for (char c : t) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -27,7 +30,8 @@ bool isLowerKey(const std::string& k) {
 }
 }  // namespace
 
-std::optional<json> parseJsonText(const std::string& text, const std::string& label, std::vector<std::string>& faults) {
+std::optional<json> parseJsonText(const std::string& text, const std::string& label,
+                                  std::vector<std::string>& faults) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
@@ -49,7 +53,8 @@ std::optional<json> parseJsonText(const std::string& text, const std::string& la
     }
 }
 
-std::optional<json> readJsonFile(const std::string& path, const std::string& label, std::vector<std::string>& faults) {
+std::optional<json> readJsonFile(const std::string& path, const std::string& label,
+                                 std::vector<std::string>& faults) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         faults.push_back(label + ": /: cannot open " + path);
@@ -62,12 +67,13 @@ std::optional<json> readJsonFile(const std::string& path, const std::string& lab
 
 // One build of a scene or prefab: a context for field decoders and the two passes.
 class SceneBuild : public DecodeContext {
-public:
+  public:
     SceneBuild(Engine& engine, SceneLoader& loader, std::vector<std::string>& faults)
         : engine_(engine), loader_(loader), faults_(faults) {}
 
-    std::shared_ptr<GameObject> buildObject(const json& j, const std::string& file, const std::string& pointer,
-                                            GameObject* prefabRoot, bool isPrefabRoot, int depth);
+    std::shared_ptr<GameObject> buildObject(const json& j, const std::string& file,
+                                            const std::string& pointer, GameObject* prefabRoot,
+                                            bool isPrefabRoot, int depth);
     void assignFields();
     void indexNames();
 
@@ -87,7 +93,7 @@ public:
     }
     std::string assetsDir() const override { return loader_.assetsDir(); }
 
-private:
+  private:
     struct Pending {
         Component* component;
         const json* fields;
@@ -122,7 +128,8 @@ private:
     void applyObjectKeys(GameObject& obj, const json& j, bool nameRequired);
     void addComponents(GameObject& obj, const json& list, const std::string& file, const std::string& pointer,
                        GameObject* prefabRoot);
-    void applyOverrides(GameObject& instance, const json& set, const std::string& file, const std::string& pointer);
+    void applyOverrides(GameObject& instance, const json& set, const std::string& file,
+                        const std::string& pointer);
 
     Engine& engine_;
     SceneLoader& loader_;
@@ -139,24 +146,30 @@ private:
 void SceneBuild::applyObjectKeys(GameObject& obj, const json& j, bool nameRequired) {
     if (j.contains("name")) {
         push("name");
-        if (j["name"].is_string() && !j["name"].get<std::string>().empty()) obj.setName(j["name"].get<std::string>());
-        else fail("expected a non-empty name");
+        if (j["name"].is_string() && !j["name"].get<std::string>().empty())
+            obj.setName(j["name"].get<std::string>());
+        else
+            fail("expected a non-empty name");
         pop();
     } else if (nameRequired) {
         fail("object has no name");
     }
     if (j.contains("tag")) {
         push("tag");
-        if (j["tag"].is_string()) obj.setTag(j["tag"].get<std::string>());
-        else fail("expected a tag name");
+        if (j["tag"].is_string())
+            obj.setTag(j["tag"].get<std::string>());
+        else
+            fail("expected a tag name");
         pop();
     }
     if (j.contains("layer")) {
         push("layer");
         const json& l = j["layer"];
         if (l.is_string()) {
-            if (auto idx = layers::byName(l.get<std::string>())) obj.setLayer(*idx);
-            else fail("unknown layer \"" + l.get<std::string>() + "\"");
+            if (auto idx = layers::byName(l.get<std::string>()))
+                obj.setLayer(*idx);
+            else
+                fail("unknown layer \"" + l.get<std::string>() + "\"");
         } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
             obj.setLayer(l.get<int>());
         } else {
@@ -194,8 +207,8 @@ void SceneBuild::applyObjectKeys(GameObject& obj, const json& j, bool nameRequir
     }
 }
 
-void SceneBuild::addComponents(GameObject& obj, const json& list, const std::string& file, const std::string& pointer,
-                               GameObject* prefabRoot) {
+void SceneBuild::addComponents(GameObject& obj, const json& list, const std::string& file,
+                               const std::string& pointer, GameObject* prefabRoot) {
     if (!list.is_array()) return fail("expected a list of components");
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
@@ -263,8 +276,9 @@ void SceneBuild::applyOverrides(GameObject& instance, const json& set, const std
     }
 }
 
-std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, const std::string& file, const std::string& pointer,
-                                                    GameObject* prefabRoot, bool isPrefabRoot, int depth) {
+std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, const std::string& file,
+                                                    const std::string& pointer, GameObject* prefabRoot,
+                                                    bool isPrefabRoot, int depth) {
     setPlace(file, pointer);
     if (!j.is_object()) {
         fail("expected an object");
@@ -274,8 +288,8 @@ std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, const std::st
         fail("prefabs nest too deeply (a prefab that contains itself?)");
         return nullptr;
     }
-    static const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                        "components", "children", "prefab", "set", "comment"};
+    static const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
+                                        "scale", "components", "children", "prefab", "set",      "comment"};
     for (auto& [key, _] : j.items()) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || key == k;
@@ -406,8 +420,10 @@ void SceneBuild::assignFields() {
         for (auto& [key, value] : p.fields->items()) {
             if (key == "type" || key == "enabled" || key == "comment") continue;
             push(key);
-            if (const FieldInfo* f = info->field(key)) f->assign(*p.component, value, *this);
-            else fail("unknown field \"" + key + "\" of " + info->name);
+            if (const FieldInfo* f = info->field(key))
+                f->assign(*p.component, value, *this);
+            else
+                fail("unknown field \"" + key + "\" of " + info->name);
             pop();
         }
     }
@@ -418,11 +434,13 @@ void SceneBuild::assignFields() {
 
 SceneLoader::SceneLoader(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
-const SceneLoader::PrefabFile* SceneLoader::prefab(const std::string& name, std::vector<std::string>& faults) {
+const SceneLoader::PrefabFile* SceneLoader::prefab(const std::string& name,
+                                                   std::vector<std::string>& faults) {
     auto it = prefabs_.find(name);
     if (it != prefabs_.end()) return it->second.get();
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return nullptr;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
+            return nullptr;
     std::string label = "prefabs/" + name + ".json";
     std::string path = assetsDir_ + "/" + label;
     std::ifstream probe(path);
@@ -457,7 +475,8 @@ std::optional<std::vector<std::string>> SceneLoader::readBuildList(std::vector<s
     return out;
 }
 
-std::optional<BuiltScene> SceneLoader::load(Engine& engine, const std::string& name, std::vector<std::string>& faults) {
+std::optional<BuiltScene> SceneLoader::load(Engine& engine, const std::string& name,
+                                            std::vector<std::string>& faults) {
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
             faults.push_back("scenes/: /: \"" + name + "\" is not a scene name");
@@ -477,7 +496,8 @@ std::optional<BuiltScene> SceneLoader::load(Engine& engine, const std::string& n
     return scene;
 }
 
-std::optional<BuiltScene> SceneLoader::loadFromText(Engine& engine, const std::string& label, const std::string& text,
+std::optional<BuiltScene> SceneLoader::loadFromText(Engine& engine, const std::string& label,
+                                                    const std::string& text,
                                                     std::vector<std::string>& faults) {
     size_t before = faults.size();
     auto j = parseJsonText(text, label, faults);
@@ -491,8 +511,10 @@ std::optional<BuiltScene> SceneLoader::loadFromText(Engine& engine, const std::s
             faults.push_back(label + ": /" + escapePointerToken(key) + ": unknown key \"" + key + "\"");
     BuiltScene scene;
     if (j->contains("settings")) {
-        if (!(*j)["settings"].is_object()) faults.push_back(label + ": /settings: expected an object");
-        else scene.settings = (*j)["settings"];
+        if (!(*j)["settings"].is_object())
+            faults.push_back(label + ": /settings: expected an object");
+        else
+            scene.settings = (*j)["settings"];
     }
     SceneBuild build(engine, *this, faults);
     if (j->contains("objects")) {
@@ -501,7 +523,8 @@ std::optional<BuiltScene> SceneLoader::loadFromText(Engine& engine, const std::s
             faults.push_back(label + ": /objects: expected a list of objects");
         } else {
             for (size_t i = 0; i < objs.size(); ++i)
-                if (auto o = build.buildObject(objs[i], label, "/objects/" + std::to_string(i), nullptr, false, 0))
+                if (auto o =
+                        build.buildObject(objs[i], label, "/objects/" + std::to_string(i), nullptr, false, 0))
                     build.roots.push_back(std::move(o));
         }
     }

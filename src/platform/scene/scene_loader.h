@@ -3,8 +3,10 @@
 //
 // Scene file:   {"settings": {...}, "objects": [object, ...]}
 // Object:       {"name", "tag", "layer", "active", "position", "rotation", "scale",
-//                "components": [{"type": "Name", "enabled": true, field: value, ...}], "children": [object, ...]}
-// Prefab use:   {"prefab": "Teacher", "name": ..., transform keys..., "set": {"child/path": {"Type": {field: value},
+//                "components": [{"type": "Name", "enabled": true, field: value, ...}], "children": [object,
+//                ...]}
+// Prefab use:   {"prefab": "Teacher", "name": ..., transform keys..., "set": {"child/path": {"Type": {field:
+// value},
 //                "active": false}}, "children": [...]}   ("" in "set" is the instance root)
 // References:   a path from the scene root ("MyUI/LevelFailedPanel"), a scene-unique object name ("Player"),
 //               or inside a prefab, "." for the instance root and paths below it.
@@ -12,18 +14,17 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 
 namespace hp {
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(std::string assetsDir);
 
     // The build list in <assets>/scenes/build.json ({"scenes": ["Menu", "Level1", ...]}).
@@ -31,8 +32,8 @@ public:
     // Builds the scene <assets>/scenes/<name>.json; nullopt with faults when anything is wrong.
     std::optional<BuiltScene> load(Engine& engine, const std::string& name, std::vector<std::string>& faults);
     // Builds from JSON text (tests, tools). `fileLabel` names the source in fault lines.
-    std::optional<BuiltScene> loadFromText(Engine& engine, const std::string& fileLabel, const std::string& text,
-                                           std::vector<std::string>& faults);
+    std::optional<BuiltScene> loadFromText(Engine& engine, const std::string& fileLabel,
+                                           const std::string& text, std::vector<std::string>& faults);
     // Instantiates a prefab into the running world (placed and live) under `parent`.
     GameObject* instantiatePrefab(Engine& engine, const std::string& prefab, GameObject* parent,
                                   std::vector<std::string>& faults);
@@ -41,7 +42,7 @@ public:
     // A scene source for Engine::setSceneSource.
     SceneSource source();
 
-private:
+  private:
     struct PrefabFile {
         std::string label;
         nlohmann::json json;
