@@ -62,13 +62,14 @@ void Steering::begin(const ScriptAction& action) {
         goal.point = action.position;
     else
         goal.objectName = action.target;
-    const char* verb = action.kind == ScriptAction::Kind::WalkTo ? "walkto" : "lookat";
+    const std::string prefix =
+        action.kind == ScriptAction::Kind::WalkTo ? "runner: walkto: " : "runner: lookat: ";
     if (!goalPosition(goal)) {
-        engine_.log().error(std::string("runner: ") + verb + ": no object " + describe(goal));
+        engine_.log().error(prefix + "no object " + describe(goal));
         return;
     }
     if (!player()) {
-        engine_.log().error(std::string("runner: ") + verb + ": there is no player to steer");
+        engine_.log().error(prefix + "there is no player to steer");
         return;
     }
     if (action.kind == ScriptAction::Kind::WalkTo) {
