@@ -131,14 +131,20 @@ void Steering::stepWalk() {
     // Face the way we go, as a person walking would.
     turnToward(position + direction, false);
 
-    if (++w.framesSinceCheck >= kStuckFrames) {
+    w.secondsSinceCheck += frameSeconds();
+    if (w.secondsSinceCheck >= kStuckCheckSeconds - 1e-4f) {
         if (horizontalDistance(position, w.checkPosition) < kStuckDistance) {
             engine_.log().error("runner: walkto " + describe(w.goal) + ": stuck at " + pointText(position));
             return endWalk();
         }
-        w.framesSinceCheck = 0;
+        w.secondsSinceCheck = 0;
         w.checkPosition = position;
     }
+}
+
+float Steering::frameSeconds() const {
+    const float dt = engine_.time().unscaledDeltaTime;
+    return dt > 0 ? dt : 1.0f / 60;
 }
 
 float Steering::turnToward(Vec3 target, bool pitchToo) {
@@ -152,14 +158,15 @@ float Steering::turnToward(Vec3 target, bool pitchToo) {
     }
     const Vec3 position = p->transform().position();
     const float yawError = deltaAngle(yawOf(p->transform().forward()), yawOf(target - position));
-    const float yawStep = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float maxTurn = kMaxTurnPerSecond * frameSeconds();
+    const float yawStep = std::clamp(yawError, -maxTurn, maxTurn);
     if (sensX != 0) engine_.input().addAxisDelta("Mouse X", yawStep / sensX);
     float pitchError = 0;
     if (pitchToo) {
         const Camera* cam = fpc ? fpc->m_Camera.get() : nullptr;
         const Transform* eye = cam ? &cam->transform() : &p->transform();
         pitchError = pitchOf(target - eye->position()) - pitchOf(eye->forward());
-        const float pitchStep = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+        const float pitchStep = std::clamp(pitchError, -maxTurn, maxTurn);
         // The view pitches down by minus the vertical look axis.
         if (sensY != 0) engine_.input().addAxisDelta("Mouse Y", -pitchStep / sensY);
     }
@@ -178,7 +185,8 @@ void Steering::stepTurn() {
         turn_.reset();
         return;
     }
-    if (++t.frames > kMaxTurnFrames) {
+    t.seconds += frameSeconds();
+    if (t.seconds > kMaxTurnSeconds + 1e-4f) {
         engine_.log().error("runner: lookat " + describe(t.goal) + ": the view did not turn");
         turn_.reset();
     }

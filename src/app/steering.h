@@ -19,10 +19,12 @@ class GameObject;
 class Steering {
   public:
     static constexpr float kArriveDistance = 0.5f;
-    static constexpr float kMaxTurnPerFrame = 8;  // degrees
-    static constexpr int kStuckFrames = 60;
+    // Turning, checks and give-ups go by time, so a script steers the same at any frame rate (8 degrees a
+    // frame at 60 fps).
+    static constexpr float kMaxTurnPerSecond = 480;  // degrees
+    static constexpr float kStuckCheckSeconds = 1;
     static constexpr float kStuckDistance = 0.1f;
-    static constexpr int kMaxTurnFrames = 180;
+    static constexpr float kMaxTurnSeconds = 3;
 
     explicit Steering(Engine& engine) : engine_(engine) {}
     void begin(const ScriptAction& action);
@@ -38,12 +40,12 @@ class Steering {
     struct Walk {
         Goal goal;
         std::vector<Vec3> path;
-        int framesSinceCheck = 0;
+        float secondsSinceCheck = 0;
         Vec3 checkPosition;
     };
     struct Turn {
         Goal goal;
-        int frames = 0;
+        float seconds = 0;
     };
 
     GameObject* player() const;
@@ -52,7 +54,9 @@ class Steering {
     void stepWalk();
     void stepTurn();
     void endWalk();
-    // Feeds look deltas that turn the view toward `target` by at most kMaxTurnPerFrame; returns the
+    // The coming frame's length: the runner's frames are all alike, so the last one's.
+    float frameSeconds() const;
+    // Feeds look deltas that turn the view toward `target` by at most kMaxTurnPerSecond; returns the
     // larger of the remaining yaw and pitch errors in degrees.
     float turnToward(Vec3 target, bool pitchToo);
 

@@ -28,7 +28,7 @@ void DetentionTeacherCustomScript::onStart() {
     anim = Ref<Animator>(gameObject().getComponent<Animator>());
     if (GameObject* g = engine().find(names::kGameManager))
         gm = Ref<GameManager>(g->getComponent<GameManager>());
-    currentTimeValue = drawPhaseLength(engine(), minimumSleepTime, maximumSleepTime);
+    currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     setPhaseTimerText(sleepTimerObject.get(), getFormattedTime());
     snoring = std::string(clips::kSnoring);
     audioSource = Ref<AudioSource>(gameObject().getComponent<AudioSource>());
@@ -39,12 +39,15 @@ void DetentionTeacherCustomScript::onUpdate() {
     GameManager* g = gm.get();
     if (!g || !g->gameStarted || g->gameEnded) return;
     if (currentTimeValue > 0) {
-        currentTimeValue -= engine().time().deltaTime;
+        currentTimeValue -= engine().time().deltaTime + overrun_;
+        overrun_ = 0;
         setPhaseTimerText(sleepTimerObject.get(), getFormattedTime());
-    } else if (isAsleep) {
-        WakeUp();
     } else {
-        SleepAgain();
+        overrun_ = phaseOverrun(currentTimeValue, engine().time().deltaTime);
+        if (isAsleep)
+            WakeUp();
+        else
+            SleepAgain();
     }
     // The frame that takes the phase below zero reads 0:00 and already shows the coming phase.
     if (currentTimeValue < 0) {
@@ -68,7 +71,7 @@ Sequence DetentionTeacherCustomScript::SleepAgain() {
     setActive(sightCollider, false);
     setActive(sightColliderVisible, false);
     isAsleep = true;
-    currentTimeValue = drawPhaseLength(engine(), minimumSleepTime, maximumSleepTime);
+    currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     co_await endOfFrame();
 }
 
@@ -77,7 +80,7 @@ Sequence DetentionTeacherCustomScript::WakeUp() {
     setActive(sightCollider, true);
     setActive(sightColliderVisible, true);
     isAsleep = false;
-    currentTimeValue = drawPhaseLength(engine(), minimumSleepTime, maximumSleepTime);
+    currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     co_await endOfFrame();
 }
 

@@ -42,6 +42,9 @@ class DetentionTeacherCustomScript : public Script {
     void onUpdate() override;
 
     static void reflect(ClassBuilder<DetentionTeacherCustomScript>& c);
+
+  private:
+    float overrun_ = 0;  // time of the current phase gone before its countdown began (phaseOverrun)
 };
 
 class PlayerDetectedDetention : public Script {

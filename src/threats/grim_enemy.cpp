@@ -50,8 +50,7 @@ void Grim_Enemy::startRandomClip(const Ref<AudioSource>& source, const std::vect
 
 void Grim_Enemy::GotoNextPoint() {
     setBool("isChasing", true);
-    if (NavMeshAgent* agent = nav.get())
-        agent->speed = engine().random().range(minSpeed * 0.5f, maxSpeed * 0.5f);
+    if (NavMeshAgent* agent = nav.get()) agent->speed = ownRandom().range(minSpeed * 0.5f, maxSpeed * 0.5f);
     if (points.empty()) return;
     setBool("Run", run);
     if (destPoint < 0 || destPoint >= static_cast<int>(points.size())) destPoint = 0;
@@ -59,6 +58,23 @@ void Grim_Enemy::GotoNextPoint() {
         if (NavMeshAgent* agent = nav.get(); agent && agent->enabled())
             agent->setDestination(point->transform().position());
     destPoint = (destPoint + 1) % static_cast<int>(points.size());
+    // The frame's route override (below) would turn the enemy toward the point after this one before
+    // the next frame's walk; do it now, so that a waypoint reached on the first of two physics steps in a
+    // frame (30 fps) leads to the same walk as at 60 or 144 fps.
+    if (GameObject* p = player.get())
+        distance = hp::distance(p->transform().position(), transform().position());
+    if (backOnRoute()) headForRoutePoint();
+}
+
+bool Grim_Enemy::backOnRoute() const {
+    return PlayerAlive && (distance >= chaseDistance || playerHidden);
+}
+
+void Grim_Enemy::headForRoutePoint() {
+    if (!isPatroling || destPoint < 0 || destPoint >= static_cast<int>(points.size())) return;
+    if (GameObject* point = points[static_cast<size_t>(destPoint)].get())
+        if (NavMeshAgent* agent = nav.get(); agent && agent->enabled())
+            agent->setDestination(point->transform().position());
 }
 
 void Grim_Enemy::onUpdate() {
@@ -81,10 +97,7 @@ void Grim_Enemy::onUpdate() {
             followingPlayer = false;
             maxVolume = 0;
             if (isPatroling) {
-                if (destPoint >= 0 && destPoint < static_cast<int>(points.size()))
-                    if (GameObject* point = points[static_cast<size_t>(destPoint)].get())
-                        if (NavMeshAgent* agent = nav.get(); agent && agent->enabled())
-                            agent->setDestination(point->transform().position());
+                headForRoutePoint();
                 setBool("Run", false);
                 setBool("MovingAttack", false);
             }
@@ -138,7 +151,7 @@ void Grim_Enemy::ChaseTarget() {
         }
         setBool("MovingAttack", false);
         setBool("isChasing", true);
-        Random& random = engine().random();
+        Random& random = ownRandom();
         if (run) {
             if (agent) agent->speed = random.range(minRunSpeed, maxRunSpeed);
             setBool("Run", true);

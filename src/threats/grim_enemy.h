@@ -72,6 +72,10 @@ class Grim_Enemy : public Script {
     static void reflect(ClassBuilder<Grim_Enemy>& c);
 
   private:
+    // The every-frame route branch applies: the player is alive and far away or hidden.
+    bool backOnRoute() const;
+    // Sets the destination to the route point at `destPoint` (while patrolling).
+    void headForRoutePoint();
     void ChaseTarget();
     void Attack();
     void setBool(const char* name, bool value);

@@ -1,6 +1,6 @@
 #include "threats/phase_timer.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/ui/ui_text.h"
 
 namespace hp {
@@ -19,8 +19,12 @@ void setPhaseTimerColour(GameObject* timerObject, Color colour) {
     if (UiText* t = textUnder(timerObject)) t->color = colour;
 }
 
-float drawPhaseLength(Engine& engine, float minimum, float maximum) {
-    return engine.random().range(minimum, maximum);
+float drawPhaseLength(Random& random, float minimum, float maximum) {
+    return random.range(minimum, maximum);
+}
+
+float phaseOverrun(float remaining, float dt) {
+    return dt - remaining;
 }
 
 }  // namespace hp

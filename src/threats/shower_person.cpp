@@ -23,7 +23,7 @@ void ShowerPersonCustomScript::onStart() {
     if (GameObject* g = engine().find(names::kGameManager))
         gm = Ref<GameManager>(g->getComponent<GameManager>());
     anim = Ref<Animator>(gameObject().getComponent<Animator>());
-    currentTimeValue = drawPhaseLength(engine(), minimumSleepTime, maximumSleepTime);
+    currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     setPhaseTimerText(lookTimerObject.get(), getFormattedTime());
 }
 
@@ -31,12 +31,15 @@ void ShowerPersonCustomScript::onUpdate() {
     GameManager* g = gm.get();
     if (!g || !g->gameStarted || g->gameEnded) return;
     if (currentTimeValue > 0) {
-        currentTimeValue -= engine().time().deltaTime;
+        currentTimeValue -= engine().time().deltaTime + overrun_;
+        overrun_ = 0;
         setPhaseTimerText(lookTimerObject.get(), getFormattedTime());
-    } else if (isBusy) {
-        startLooking();
     } else {
-        ShowerAgain();
+        overrun_ = phaseOverrun(currentTimeValue, engine().time().deltaTime);
+        if (isBusy)
+            startLooking();
+        else
+            ShowerAgain();
     }
     if (currentTimeValue < 0) {
         setPhaseTimerText(lookTimerObject.get(), formatMinutesSeconds(0));
@@ -54,7 +57,7 @@ Sequence ShowerPersonCustomScript::startLooking() {
     setActive(sightCollider, true);
     setActive(sightColliderVisible, true);
     isBusy = false;
-    currentTimeValue = drawPhaseLength(engine(), minimumSleepTime, maximumSleepTime);
+    currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     co_await endOfFrame();
 }
 
@@ -62,7 +65,7 @@ Sequence ShowerPersonCustomScript::ShowerAgain() {
     setActive(sightCollider, false);
     setActive(sightColliderVisible, false);
     isBusy = true;
-    currentTimeValue = drawPhaseLength(engine(), minimumSleepTime, maximumSleepTime);
+    currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     co_await endOfFrame();
 }
 

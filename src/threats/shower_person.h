@@ -34,6 +34,9 @@ class ShowerPersonCustomScript : public Script {
     void onUpdate() override;
 
     static void reflect(ClassBuilder<ShowerPersonCustomScript>& c);
+
+  private:
+    float overrun_ = 0;  // time of the current phase gone before its countdown began (phaseOverrun)
 };
 
 }  // namespace hp

@@ -13,9 +13,9 @@ using nlohmann::json;
 
 const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
-json runLevel1(const json& script, double seconds) {
+json runLevel1(const json& script, double seconds, double dt = 0) {
     return playScene("Level1", script, seconds,
-                     {"GameManager", "PlayerStart/Player/CamHolder/Camera/Interact"});
+                     {"GameManager", "PlayerStart/Player/CamHolder/Camera/Interact"}, dt);
 }
 
 const json& manager(const json& report) {
@@ -68,20 +68,25 @@ TEST(Level1Pickups, TheNotebookStaysBehindTheLockedDoorUntilTheKeyIsTaken) {
     EXPECT_FALSE(ray["OnTagOtherInteractable"].get<bool>());  // the ray meets the locker door
 }
 
+// The same route wins at 30, 60 and 144 frames a second: the teacher's walk, the player's steering and
+// every timed step go by time, not by frames.
 TEST(Level1Pickups, WonByPickingUpBothAndSlippingPastTheTeacherToTheExit) {
     json script = pickups();
     // She walks east toward her turning point; the player follows behind her into the east locker,
     // waits while she turns and walks back west past it, then leaves behind her back.
     script.push_back({{"at", 16.0}, {"walkto", "HidingLockerEast"}});
     script.push_back({{"at", 26.0}, {"walkto", {18.8, 0.92, 0}}});
-    json report = runLevel1(script, 36);
-    EXPECT_EQ(manager(report)["noOfObjectivesDone"], 3);
-    EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
-    EXPECT_FALSE(textVisible(report, "You got caught."));
-    EXPECT_EQ(soundCount(report, "Audio/Gong"), 0);
-    EXPECT_EQ(soundCount(report, "Audio/success"), 3);
-    EXPECT_EQ(report["prefs"]["LevelsUnlocked"], 2);
-    EXPECT_EQ(report["timeScale"], 0);
+    for (double fps : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps");
+        json report = runLevel1(script, 36, 1 / fps);
+        EXPECT_EQ(manager(report)["noOfObjectivesDone"], 3);
+        EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
+        EXPECT_FALSE(textVisible(report, "You got caught."));
+        EXPECT_EQ(soundCount(report, "Audio/Gong"), 0);
+        EXPECT_EQ(soundCount(report, "Audio/success"), 3);
+        EXPECT_EQ(report["prefs"]["LevelsUnlocked"], 2);
+        EXPECT_EQ(report["timeScale"], 0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -25,6 +26,23 @@ class Steps : public Script {
         for (int i = 0;; ++i) {
             steps.push_back(tag + std::to_string(i));
             co_await nextFrame();
+        }
+    }
+    // Counts `n` waits of `seconds` on the chosen clock, then one zero wait, recording the count.
+    int ticks = 0;
+    Sequence ticking(int n, float seconds, bool realClock) {
+        for (int i = 0; i < n; ++i) {
+            if (realClock)
+                co_await waitRealSeconds(seconds);
+            else
+                co_await waitSeconds(seconds);
+            ++ticks;
+        }
+    }
+    Sequence zeroWaits() {
+        for (;;) {
+            co_await waitSeconds(0);
+            ++ticks;
         }
     }
     Sequence stopsItself() {
@@ -121,6 +139,51 @@ TEST_F(SequenceTest, DelayedNamedCallsUseScaledTime) {
     t.cancelInvoke("Ping");
     frames(20);
     EXPECT_EQ(t.calls, 1);
+}
+
+// Chained waits count from when the previous one was due, so a sequence of short waits (typed text,
+// one character every 0.03 s) keeps time at any frame rate instead of losing part of a frame per wait.
+TEST_F(SequenceTest, ChainedWaitsKeepTimeAtEveryFrameRate) {
+    struct Case {
+        float dt;
+        bool realClock;
+    };
+    for (const Case c : {Case{1.0f / 30, false}, Case{1.0f / 60, false}, Case{1.0f / 144, false},
+                         Case{1.0f / 30, true}, Case{1.0f / 144, true}}) {
+        Engine e;
+        auto& s = e.createObject("S").addComponent<Steps>();
+        s.ticking(1000, 0.03f, c.realClock);
+        const int frames = static_cast<int>(std::lround(1.5 / c.dt));
+        for (int i = 0; i < frames; ++i) e.runFrame(c.dt);
+        // 1.5 s hold 50 waits of 0.03 s; the last may fall a float's width either side of the frame.
+        EXPECT_NEAR(s.ticks, 50, 1) << "dt " << c.dt << (c.realClock ? " real" : " scaled");
+    }
+}
+
+TEST_F(SequenceTest, AWaitOfNoTimeStillWaitsForTheNextFrame) {
+    steps.zeroWaits();
+    frames(3);
+    EXPECT_EQ(steps.ticks, 3);
+}
+
+TEST_F(SequenceTest, AWaitAfterAFrameStepCountsFromThatFrame) {
+    // Only waits that follow straight on from a timed wait carry its due time over.
+    struct Mixed : Script {
+        std::vector<double> at;
+        Sequence run() {
+            co_await waitSeconds(0.025f);  // due at 0.025, resumed at 0.0333 (30 fps)
+            at.push_back(engine().time().time);
+            co_await nextFrame();          // 0.0667
+            co_await waitSeconds(0.025f);  // due at 0.0917, resumed at 0.1
+            at.push_back(engine().time().time);
+        }
+    };
+    auto& m = engine.createObject("M").addComponent<Mixed>();
+    m.run();
+    frames(4, 1.0f / 30);
+    ASSERT_EQ(m.at.size(), 2u);
+    EXPECT_NEAR(m.at[0], 1.0 / 30, 1e-6);
+    EXPECT_NEAR(m.at[1], 3.0 / 30, 1e-6);
 }
 
 }  // namespace

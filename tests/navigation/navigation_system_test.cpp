@@ -131,7 +131,9 @@ TEST_F(NavigationSystemTest, RemainingDistanceShrinksAsTheAgentWalks) {
     float last = agent.remainingDistance();
     for (int i = 0; i < 4; ++i) {
         frames(20);
-        EXPECT_LT(agent.remainingDistance(), last - 0.5f);
+        // From rest at acceleration 8 the first 20 frames cover a little under half a metre
+        // (8 / 2 * 0.35^2 = 0.49 by the end of frame 21); afterwards 20 frames at 3.5 m/s are 1.17 m.
+        EXPECT_LT(agent.remainingDistance(), last - (i == 0 ? 0.4f : 0.5f)) << "interval " << i;
         last = agent.remainingDistance();
     }
 }

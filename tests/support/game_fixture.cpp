@@ -111,11 +111,18 @@ nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode, std::st
 }
 
 nlohmann::json playScene(const std::string& scene, const nlohmann::json& script, double seconds,
-                         const std::vector<std::string>& watch) {
+                         const std::vector<std::string>& watch, double dt) {
     TempDir dir;
     auto path = writeFile(dir.path(), "script.json", script.dump());
     std::vector<std::string> args = {
         "--headless", "--scene", scene, "--script", path.string(), "--seconds", std::to_string(seconds)};
+    if (dt > 0) {
+        std::ostringstream text;
+        text.precision(17);
+        text << dt;
+        args.push_back("--dt");
+        args.push_back(text.str());
+    }
     for (auto& w : watch) {
         args.push_back("--watch");
         args.push_back(w);

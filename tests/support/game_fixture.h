@@ -46,10 +46,10 @@ class GameFixture {
 nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode = nullptr,
                            std::string* output = nullptr);
 
-// Plays a shipped scene headless for `seconds` with a runner script, watching `watch`; expects exit code 0
-// and returns the report.
+// Plays a shipped scene headless for `seconds` with a runner script, watching `watch`, at frames of `dt`
+// seconds (0: the runner's 1/60); expects exit code 0 and returns the report.
 nlohmann::json playScene(const std::string& scene, const nlohmann::json& script, double seconds,
-                         const std::vector<std::string>& watch = {});
+                         const std::vector<std::string>& watch = {}, double dt = 0);
 
 // Writes `text` to a file in `dir` and returns its path.
 std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name,

@@ -50,6 +50,29 @@ TEST(EnemyPatrol, HeadsForTheSecondPointFirstAndWalksTheRouteInOrder) {
     EXPECT_NEAR(distance(flat(f.agent("T_Teacher").destination()), w0), 0, 0.3f);
 }
 
+// The same route walked at 30, 60 and 144 frames a second: each waypoint is reached on the same physics
+// step, the next walking speed is drawn from the enemy's own generator whatever else drew meanwhile (its
+// footsteps restart on the first frame after a clip ends), so after 40 s she is in the same place.
+TEST(EnemyPatrol, WalksTheSameRouteAtEveryFrameRate) {
+    const Vec3 w0{-6, 0, -4}, w1{6, 0, -4}, w2{6, 0, 8}, w3{-6, 0, 8};
+    auto positionAfter = [&](float dt, float seconds) {
+        ThreatFixture f;
+        f.load(threatScene(
+            {waypointObject("W0", w0), waypointObject("W1", w1), waypointObject("W2", w2),
+             waypointObject("W3", w3),
+             blindTeacher({{"points", {"W0", "W1", "W2", "W3"}}, {"minSpeed", 2}, {"maxSpeed", 5}},
+                          {-6, 0, 0})}));
+        f.seconds(seconds, dt);
+        return f.object("T_Teacher").transform().position();
+    };
+    for (float seconds : {7.5f, 40.0f}) {
+        const Vec3 at60 = positionAfter(1.0f / 60, seconds);
+        for (float dt : {1.0f / 30, 1.0f / 144})
+            EXPECT_LT(distance(flat(positionAfter(dt, seconds)), flat(at60)), 0.02f)
+                << "at " << 1 / dt << " fps after " << seconds << " s";
+    }
+}
+
 TEST(EnemyPatrol, WithASinglePointTheEnemyGoesThereAndStays) {
     ThreatFixture f;
     const Vec3 w0{5, 0, 0};

@@ -2,6 +2,8 @@
 // level; waiting in a hiding locker while she walks past does not.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/game_fixture.h"
 
 namespace hp::test {
@@ -11,8 +13,14 @@ using nlohmann::json;
 
 const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
-json runLevel1(const json& script, double seconds) {
-    return playScene("Level1", script, seconds, {"GameManager", "Player", "T_CorridorTeacher"});
+json runLevel1(const json& script, double seconds, double dt = 0) {
+    return playScene("Level1", script, seconds, {"GameManager", "Player", "T_CorridorTeacher"}, dt);
+}
+
+double firstSoundAt(const json& report, const std::string& clip) {
+    for (const auto& s : report["sounds"])
+        if (s["clip"] == clip) return s["at"].get<double>();
+    return -1;
 }
 
 bool logged(const json& report, const std::string& line) {
@@ -65,6 +73,34 @@ TEST(Level1Threats, WaitingInAHidingLockerWhileTheTeacherPassesIsNotCaught) {
     const json& teacher = report["watch"]["T_CorridorTeacher"];
     EXPECT_EQ(teacher["components"]["Grim_Enemy"]["destPoint"], 0);
     EXPECT_GT(teacher["position"][0].get<float>(), 0.0f);
+}
+
+// A route that wins at 60 fps must win at 30 and 144 too: her patrol is the same at every frame rate
+// (within a quarter of a unit after a minute), and so is a catch.
+TEST(Level1Threats, TheTeacherWalksAndCatchesTheSameAtEveryFrameRate) {
+    const json started = json::array({{{"at", 6.0}, {"click", kStartButton}}});
+    json caught = json::array({
+        {{"at", 6.0}, {"click", kStartButton}},
+        {{"at", 6.5}, {"teleport", "Player"}, {"position", {-9, 1, 0.5}}, {"yaw", 90}},
+        {{"at", 6.6}, {"walkto", {-1, 1, 0.5}}},
+    });
+    const json at60 = runLevel1(started, 60, 1.0 / 60);
+    const json caught60 = runLevel1(caught, 22, 1.0 / 60);
+    const double gong60 = firstSoundAt(caught60, "Audio/Gong");
+    ASSERT_GT(gong60, 0);
+    for (double fps : {30.0, 144.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps");
+        const json report = runLevel1(started, 60, 1 / fps);
+        const json& p = report["watch"]["T_CorridorTeacher"]["position"];
+        const json& q = at60["watch"]["T_CorridorTeacher"]["position"];
+        const float dx = p[0].get<float>() - q[0].get<float>(), dz = p[2].get<float>() - q[2].get<float>();
+        EXPECT_LE(std::hypot(dx, dz), 0.25f) << p.dump() << " against " << q.dump() << " at 60 fps";
+        EXPECT_FALSE(report["watch"]["GameManager"]["components"]["GameManager"]["gameEnded"].get<bool>());
+
+        const json c = runLevel1(caught, 22, 1 / fps);
+        EXPECT_TRUE(textVisible(c, "You got caught.")) << c["visibleTexts"].dump();
+        EXPECT_NEAR(firstSoundAt(c, "Audio/Gong"), gong60, 0.1);
+    }
 }
 
 }  // namespace

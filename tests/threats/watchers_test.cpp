@@ -65,6 +65,8 @@ json detentionTeacher(bool asleep, float phase, const json& events = json::array
     return t;
 }
 
+json showerPerson(bool busy, float phase);
+
 struct Detention : ThreatFixture {
     Detention() { engine().registry().add<StepCounter>("StepCounter"); }
     void load(const json& extra, Vec3 playerAt = {0, 1, -15}, bool started = true) {
@@ -186,6 +188,35 @@ TEST(DetentionTeacher, APhaseOfSixPointNineSecondsShowsZeroSixAndTheColourChange
     EXPECT_EQ(zeroFrames, 1);
     EXPECT_FALSE(t.isAsleep);
     EXPECT_EQ(f.object("T_Detention").getComponent<AudioSource>()->clip, "Audio/Snoring");
+}
+
+// Phases of 2.5 s: whatever the frame rate, the tenth change comes 25 s after the start, on the frame after
+// the one that ran the phase out (two with float rounding), for both watchers: nothing drifts.
+TEST(Watchers, PhasesKeepTheirRhythmAtEveryFrameRate) {
+    for (bool detention : {true, false})
+        for (float dt : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
+            Detention f;
+            if (detention)
+                f.load({detentionTeacher(false, 2.5f)});
+            else
+                f.load({showerPerson(false, 2.5f)});
+            auto phase = [&] {
+                return detention ? f.teacher().isAsleep
+                                 : f.component<ShowerPersonCustomScript>("ShowerPerson").isBusy;
+            };
+            int changes = 0;
+            bool last = phase();
+            double tenth = 0;
+            for (int i = 0; i < static_cast<int>(30 / dt) && changes < 10; ++i) {
+                f.frames(1, dt);
+                if (phase() != last) {
+                    last = phase();
+                    if (++changes == 10) tenth = f.engine().time().time;
+                }
+            }
+            EXPECT_GE(tenth, 25.0);
+            EXPECT_LE(tenth, 25.0 + 2.5 * dt) << (detention ? "detention" : "shower") << " at " << 1 / dt;
+        }
 }
 
 TEST(DetentionTeacher, PhasesWithTheDefaultRangeLastFourToSevenSeconds) {

@@ -56,6 +56,8 @@ void Engine::runFrame(float dt) {
         int steps = 0;
         while (physicsAccumulator_ + 1e-7 >= step && steps < 10) {
             time_.inPhysicsStep = true;
+            ++time_.fixedStepCount;
+            for (auto& s : systems_) s->beforePhysicsStep(static_cast<float>(step));
             forEachLive([](Component& c) { c.onPhysicsStep(); });
             for (auto& s : systems_) s->physicsStep(static_cast<float>(step));
             time_.inPhysicsStep = false;
@@ -64,6 +66,7 @@ void Engine::runFrame(float dt) {
         }
         if (steps == 10) physicsAccumulator_ = std::min(physicsAccumulator_, step);
         if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+        time_.fixedStepLag = physicsAccumulator_;
     }
     runPendingStarts();
 
@@ -523,6 +526,7 @@ void Engine::performSceneLoad() {
     activeSceneIndex_ = buildIndexOf(activeSceneName_);
     sceneSettings_ = built->settings;
     physicsAccumulator_ = 0;
+    time_.fixedStepLag = 0;
     place(built->roots);
     for (auto& s : systems_) s->afterSceneLoad();
     if (onSceneLoaded) onSceneLoaded();

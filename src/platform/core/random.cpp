@@ -13,6 +13,20 @@ float Random::range(float a, float b) {
     return a + (b - a) * t;
 }
 
+Random Random::derive(std::string_view key) const {
+    // FNV-1a over the key, mixed with the seed: the same on every compiler and platform.
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    std::seed_seq mix{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32),
+                      static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(h >> 32)};
+    Random r(seed_);
+    r.gen_.seed(mix);
+    return r;
+}
+
 int Random::range(int a, int b) {
     if (b <= a) return a;
     std::uniform_int_distribution<int> dist(a, b - 1);

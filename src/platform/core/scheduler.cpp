@@ -8,6 +8,12 @@
 namespace hp {
 
 void Scheduler::wait(std::shared_ptr<SequenceState> s, WaitKind kind, float seconds, const Time& now) {
+    // Waits that follow straight on from a timed wait of the same clock count from when that one was due:
+    // a sequence that waits n times for s seconds takes n * s seconds at any frame rate, instead of
+    // losing part of a frame at every wait. A wait of no time still waits for the next pass.
+    const bool real = kind == WaitKind::RealSeconds;
+    const bool carry =
+        seconds > 0 && s->resumingFromTimedWait && s->realClock == real && kind != WaitKind::NextFrame;
     switch (kind) {
         case WaitKind::NextFrame:
             nextFrame_.push_back(std::move(s));
@@ -16,11 +22,13 @@ void Scheduler::wait(std::shared_ptr<SequenceState> s, WaitKind kind, float seco
             endOfFrame_.push_back(std::move(s));
             break;
         case WaitKind::ScaledSeconds:
-            s->wakeAt = now.time + static_cast<double>(seconds);
+            s->carried = carry;
+            s->wakeAt = (carry ? s->dueAt : now.time) + static_cast<double>(seconds);
             scaled_.push_back(std::move(s));
             break;
         case WaitKind::RealSeconds:
-            s->wakeAt = now.realtimeSinceStartup + static_cast<double>(seconds);
+            s->carried = carry;
+            s->wakeAt = (carry ? s->dueAt : now.realtimeSinceStartup) + static_cast<double>(seconds);
             real_.push_back(std::move(s));
             break;
     }
@@ -37,28 +45,41 @@ void Scheduler::resume(const std::shared_ptr<SequenceState>& s) {
     if (s->stopped) s->destroyFrameIfIdle();
 }
 
+void Scheduler::resumeTimed(const std::shared_ptr<SequenceState>& s, bool realClock) {
+    s->resumingFromTimedWait = true;
+    s->realClock = realClock;
+    s->dueAt = s->wakeAt;
+    resume(s);
+    s->resumingFromTimedWait = false;
+}
+
 void Scheduler::resumeFrameWaits(const Time& now, const Registry& registry) {
     // Only what was waiting when this pass began: a sequence that waits again inside it waits for the next.
     std::vector<std::shared_ptr<SequenceState>> due;
     due.swap(nextFrame_);
     for (auto& s : due) resume(s);
 
-    auto resumeDue = [](std::vector<std::shared_ptr<SequenceState>>& list, double clock) {
-        std::vector<std::shared_ptr<SequenceState>> ready;
-        size_t keep = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            auto& s = list[i];
-            if (!s->alive()) continue;
-            if (s->wakeAt <= clock + 1e-9)
-                ready.push_back(std::move(s));
-            else
-                list[keep++] = std::move(s);
+    // A sequence resumed here whose next wait, counted from its previous due time, is already due runs
+    // again in the same pass (a wait shorter than the frame); other new waits wait for the next pass.
+    auto resumeDue = [](std::vector<std::shared_ptr<SequenceState>>& list, double clock, bool realClock) {
+        for (bool first = true;; first = false) {
+            std::vector<std::shared_ptr<SequenceState>> ready;
+            size_t keep = 0;
+            for (size_t i = 0; i < list.size(); ++i) {
+                auto& s = list[i];
+                if (!s->alive()) continue;
+                if (s->wakeAt <= clock + 1e-9 && (first || s->carried))
+                    ready.push_back(std::move(s));
+                else
+                    list[keep++] = std::move(s);
+            }
+            list.resize(keep);
+            if (ready.empty()) return;
+            for (auto& s : ready) resumeTimed(s, realClock);
         }
-        list.resize(keep);
-        for (auto& s : ready) resume(s);
     };
-    resumeDue(scaled_, now.time);
-    resumeDue(real_, now.realtimeSinceStartup);
+    resumeDue(scaled_, now.time, false);
+    resumeDue(real_, now.realtimeSinceStartup, true);
 
     if (!delayed_.empty()) {
         std::vector<Delayed> ready;

@@ -31,6 +31,7 @@ class Scheduler {
 
   private:
     static void resume(const std::shared_ptr<SequenceState>& s);
+    static void resumeTimed(const std::shared_ptr<SequenceState>& s, bool realClock);
     std::vector<std::shared_ptr<SequenceState>> nextFrame_, endOfFrame_, scaled_, real_;
     struct Delayed {
         std::weak_ptr<Component> target;

@@ -10,6 +10,16 @@ Script::~Script() {
     endAllSequences();
 }
 
+Random& Script::ownRandom() {
+    if (!ownRandom_) {
+        std::string key = gameObject().path();
+        key += '#';
+        key += typeName();
+        ownRandom_ = std::make_unique<Random>(engine().random().derive(key));
+    }
+    return *ownRandom_;
+}
+
 void Script::adoptSequence(std::shared_ptr<SequenceState> s) {
     sweepSequences();
     sequences_.push_back(std::move(s));

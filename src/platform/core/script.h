@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/core/sequence.h"
 
 namespace hp {
@@ -30,6 +31,12 @@ class Script : public Component {
     void cancelInvoke(std::string_view op);
     bool isInvoking(std::string_view op) const;
 
+    // This script's own random generator, started from the run's seed, the object's path and the script
+    // type. Draws that shape play (speeds, phase lengths) come from here, so they do not shift with how
+    // many draws other scripts made before, which varies with the frame rate (a sound restarted when it
+    // ends draws on the first frame after); cosmetic picks may use the engine's shared generator.
+    Random& ownRandom();
+
     // Used by the sequence machinery.
     void adoptSequence(std::shared_ptr<SequenceState> s);
     void endAllSequences();
@@ -37,6 +44,7 @@ class Script : public Component {
   private:
     void sweepSequences();
     std::vector<std::shared_ptr<SequenceState>> sequences_;
+    std::unique_ptr<Random> ownRandom_;
 };
 
 }  // namespace hp

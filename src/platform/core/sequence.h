@@ -30,6 +30,12 @@ struct SequenceState {
     bool stopped = false;
     bool running = false;
     double wakeAt = 0;
+    // While a timed wait's resume runs: that wait's due time and clock, so that a wait the sequence starts
+    // right away counts from when the previous one was due, not from the (later) frame that resumed it.
+    bool resumingFromTimedWait = false;
+    bool realClock = false;
+    double dueAt = 0;
+    bool carried = false;  // this wait counts from the previous one's due time
     ~SequenceState();
     bool alive() const { return !done && !stopped && owner != nullptr; }
     // Destroys the coroutine frame unless it is executing right now.

@@ -8,6 +8,9 @@ class Engine;
 class System {
   public:
     virtual ~System() = default;
+    // Frame slot 2, once per fixed step, before the scripts' physics-step hooks and the simulation: for
+    // systems whose results the step must see as of the step's own time (navigation agents).
+    virtual void beforePhysicsStep(float step) {}
     // Frame slot 2, once per fixed step, after the scripts' physics-step hooks.
     virtual void physicsStep(float step) {}
     // Frame slot 5, after timed sequences resumed. Lower advanceOrder() runs first.

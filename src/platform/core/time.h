@@ -13,6 +13,11 @@ struct Time {
     double unscaledTime = 0;          // unscaled seconds since start
     double realtimeSinceStartup = 0;  // real seconds since start (equals unscaledTime under the runner)
     float fixedDeltaTime = 0.02f;     // the physics step
+    // Physics steps taken since start (during a step: counting that step), and the scaled time this frame
+    // has gone past the last one (under one step, except after a frame so long that steps were dropped).
+    // Systems that keep their own finer fixed clock line it up with these.
+    std::int64_t fixedStepCount = 0;
+    double fixedStepLag = 0;
     std::int64_t frameCount = 0;
     bool inPhysicsStep = false;  // true while physics-step hooks run
 };

@@ -59,6 +59,8 @@ void NavigationSystem::clear() {
 
 bool NavigationSystem::rebuild() {
     clear();
+    // A loaded scene starts the physics steps afresh; the agents' clock starts with them.
+    stepsDone_ = engine().time().fixedStepCount * kSubsteps;
     // Agents switched on before this system joined the engine have not signed up yet.
     for (NavMeshAgent* agent : engine().findComponents<NavMeshAgent>()) {
         if (agent->isActiveAndEnabled() && !agent->system_) addAgent(*agent);
@@ -137,8 +139,29 @@ bool NavigationSystem::warpAgent(NavMeshAgent& agent, Vec3 position) {
     return true;
 }
 
-void NavigationSystem::advance(float dt) {
-    if (!crowd_) return;
+void NavigationSystem::beforePhysicsStep(float) {
+    // The step about to run is counted already: agents reach its time.
+    stepTo(engine().time().fixedStepCount * kSubsteps);
+}
+
+void NavigationSystem::advance(float) {
+    const Time& time = engine().time();
+    const double substep = static_cast<double>(time.fixedDeltaTime) / kSubsteps;
+    // Whole substeps past the last physics step, never as far as the next one (it brings agents there).
+    const auto past = static_cast<std::int64_t>(std::floor((time.fixedStepLag + 1e-7) / substep));
+    stepTo(time.fixedStepCount * kSubsteps + std::clamp<std::int64_t>(past, 0, kSubsteps - 1));
+}
+
+void NavigationSystem::stepTo(std::int64_t target) {
+    if (stepsDone_ < 0) stepsDone_ = target;
+    const float substep = engine().time().fixedDeltaTime / kSubsteps;
+    for (; stepsDone_ < target; ++stepsDone_)
+        if (crowd_) step(substep);
+    // Nothing runs backwards: a system joining late starts from where the clock is.
+    stepsDone_ = std::max(stepsDone_, target);
+}
+
+void NavigationSystem::step(float dt) {
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdId_ == kNoNavAgent) continue;
         const NavAgentId id = agent->crowdId_;

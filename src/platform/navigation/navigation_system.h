@@ -1,7 +1,14 @@
 // The navigation module in the frame: builds the navmesh when a scene has loaded, then moves every
-// enabled NavMeshAgent on it each frame and writes the result to the agents' objects.
+// enabled NavMeshAgent on it and writes the result to the agents' objects.
+//
+// Agents move on a fixed clock of their own, kSubsteps steps to each physics step, lined up with the
+// physics steps: before each physics step they are brought to that step's time, and at the frame's
+// navigation slot to the last whole substep the frame has reached. So a patrol walks the same path,
+// reaches its waypoint triggers at the same physics step and is at the same place at the same time at
+// any frame rate; what is drawn lags the frame's time by less than one substep (5 ms).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +37,10 @@ class NavigationSystem : public System {
 
     void afterSceneLoad() override;
     void beforeSceneUnload() override;
+    void beforePhysicsStep(float step) override;
     void advance(float dt) override;
+    // Navigation steps to each physics step.
+    static constexpr int kSubsteps = 4;
     int advanceOrder() const override { return -100; }  // before animation reads the agents' motion
 
     // Builds the navmesh again from the current scene (afterSceneLoad does this). False when the scene
@@ -58,6 +68,9 @@ class NavigationSystem : public System {
   private:
     void placeInCrowd(NavMeshAgent& agent);
     void writeBack(NavMeshAgent& agent, float dt);
+    // Runs fixed navigation steps until `target` of them have run since start.
+    void stepTo(std::int64_t target);
+    void step(float dt);
     void reportMissingMesh();
 
     NavGeometrySource source_;
@@ -67,6 +80,7 @@ class NavigationSystem : public System {
     std::vector<NavMeshAgent*> agents_;
     std::string lastError_;
     bool missingReported_ = false;
+    std::int64_t stepsDone_ = -1;  // navigation steps since start; -1 until the first frame
 };
 
 }  // namespace hp
