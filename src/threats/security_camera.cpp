@@ -16,7 +16,10 @@ namespace hp {
 void Grim_SecurityCamera::onUpdate() {
     const Vec3 e = transform().eulerAngles();
     const float t = static_cast<float>(engine().time().realtimeSinceStartup);
-    transform().setEulerAngles({e.x, e.y + std::sin(t) * rotationAmount, e.z});
+    // The step is scaled by the frame's share of a 60 fps frame (exactly 1 at 60 fps), so the sweep is
+    // as wide at any frame rate as it has always been at 60.
+    const float frames = engine().time().unscaledDeltaTime / kSweepReferenceFrame;
+    transform().setEulerAngles({e.x, e.y + std::sin(t) * rotationAmount * frames, e.z});
 }
 
 void Grim_SecurityCamera::reflect(ClassBuilder<Grim_SecurityCamera>& c) {

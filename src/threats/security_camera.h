@@ -1,5 +1,6 @@
-// Security cameras: the sweep from side to side on the real-time clock, the HUD tally of broken
-// cameras (also used for egged students: "3 / 6"), and the monitor that shows a camera's view.
+// Security cameras: the sweep from side to side on the real-time clock (as wide at every frame rate), the HUD
+// tally of broken cameras (also used for egged students: "3 / 6"), and the monitor that shows a camera's
+// view.
 #pragma once
 
 #include "platform/core/ref.h"
@@ -10,7 +11,10 @@ namespace hp {
 
 class Grim_SecurityCamera : public Script {
   public:
-    float rotationAmount = 0;  // degrees of yaw per frame at the peak of the sweep
+    float rotationAmount = 0;  // degrees of yaw per 60th of a second at the peak of the sweep
+
+    // The frame length `rotationAmount` is given for.
+    static constexpr float kSweepReferenceFrame = 1.0f / 60;
 
     void onUpdate() override;
 

@@ -1,4 +1,4 @@
-// Security cameras: the real-time sweep and its dependence on the frame rate, the broken-camera
+// Security cameras: the real-time sweep, as wide at every frame rate, the broken-camera
 // tally, and the monitor's switches.
 #include "threats/security_camera.h"
 
@@ -42,9 +42,25 @@ float swing(float dt) {
     return hi - lo;
 }
 
-TEST(SecurityCamera, TheSweepWidthGrowsWithTheFrameRate) {
-    EXPECT_NEAR(swing(1.0f / 60), 60, 1.5f);
-    EXPECT_NEAR(swing(1.0f / 30), 30, 1.5f);
+// rotationAmount 0.5 swings through 60 degrees at 60 fps, and as far at 30 and 144 fps.
+TEST(SecurityCamera, TheSweepWidthIsTheSameAtEveryFrameRate) {
+    for (float dt : {1.0f / 30, 1.0f / 60, 1.0f / 144}) EXPECT_NEAR(swing(dt), 60, 1.5f) << "at " << 1 / dt;
+}
+
+// At 60 fps each frame still turns the camera by sin(t) x rotationAmount, bit for bit: a plain object
+// turned by that step alongside it stays in line.
+TEST(SecurityCamera, AtSixtyFramesASecondEachStepIsSinTimesTheAmount) {
+    ThreatFixture f;
+    f.load(threatScene({sweepingCamera(0.5f), {{"name", "Replica"}, {"rotation", vec({20, 0, 0})}}}));
+    auto& cam = f.object("SecCam").transform();
+    auto& replica = f.object("Replica").transform();
+    for (int i = 0; i < 200; ++i) {
+        f.frames(1, 1.0f / 60);
+        const float t = static_cast<float>(f.engine().time().realtimeSinceStartup);
+        const Vec3 e = replica.eulerAngles();
+        replica.setEulerAngles({e.x, e.y + std::sin(t) * 0.5f, e.z});
+        ASSERT_EQ(cam.rotation(), replica.rotation()) << "frame " << i;
+    }
 }
 
 TEST(SecurityCamera, TheSweepGoesOnWhileTheGameIsPaused) {
