@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/assets_location.h"
 #include "app/device_input.h"
 #include "app/game_host.h"
 #include "app/runner.h"
