@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::optional<std::string> assets;
     std::optional<std::string> screenshot;
     bool help = false;
+    bool version = false;  // --version: print the game's version and stop
 };
 
 // The frame time a run may use, and the longest run: a count beyond this would take days to play.

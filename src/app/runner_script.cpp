@@ -45,10 +45,20 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         };
         const std::string where = at("");
         if (!a.is_object()) return where + "expected an object";
-        if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0)
-            return at("at") + "\"at\" must be a time in seconds (0 or more)";
         ScriptAction act{};
-        act.at = a["at"].get<double>();
+        if (a.contains("scene") || a.contains("after")) {
+            if (a.contains("at")) return where + "give either \"at\" or \"scene\" with \"after\", not both";
+            if (!a.contains("scene") || !a["scene"].is_string() || a["scene"].get<std::string>().empty())
+                return at("scene") + "\"scene\" must name the scene that \"after\" is timed from";
+            if (!a.contains("after") || !a["after"].is_number() || a["after"].get<double>() < 0)
+                return at("after") + "\"after\" must be seconds since the scene loaded (0 or more)";
+            act.scene = a["scene"].get<std::string>();
+            act.after = a["after"].get<double>();
+        } else {
+            if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0)
+                return at("at") + "\"at\" must be a time in seconds (0 or more)";
+            act.at = a["at"].get<double>();
+        }
         int kinds = 0;
         for (int k = 0; k < 10; ++k)
             if (a.contains(kKinds[k])) {
@@ -62,7 +72,8 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         for (auto& item : a.items()) {
             // A plain name, not a structured binding: Clang 14 cannot capture those in a lambda.
             const std::string& key = item.key();
-            static const char* kExtra[] = {"at", "value", "for", "op", "arg", "position", "yaw", "comment"};
+            static const char* kExtra[] = {"at", "scene", "after",    "value", "for",
+                                           "op", "arg",   "position", "yaw",   "comment"};
             bool known =
                 std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
                 std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
@@ -139,6 +150,8 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         }
         out.push_back(std::move(act));
     }
+    // Scene-timed actions carry at = 0, so they keep their given order among themselves at the front;
+    // the player works out when each one is due.
     std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.at < y.at; });
     return out;
 }
