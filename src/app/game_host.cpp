@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "game/register_game.h"
@@ -19,19 +20,6 @@ namespace hp {
 
 using nlohmann::json;
 
-std::filesystem::path findAssetsDir(const std::optional<std::string>& explicitDir, const char* argv0) {
-    namespace fs = std::filesystem;
-    if (explicitDir) return fs::path(*explicitDir);
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec && argv0) exe = fs::absolute(argv0, ec);
-    if (!exe.empty()) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::exists(beside / "scenes" / "build.json")) return beside;
-    }
-    return fs::path(HALLPASS_SOURCE_ASSETS);
-}
-
 GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
@@ -47,7 +35,11 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
         e.log().error(ex.what());
     }
     auto log = [&e](std::string line) { e.log().info(std::move(line)); };
-    e.addSystem(std::make_unique<ServicesSystem>(settings, config_.dataDir, config_.seed, log));
+    auto storeLog = [&e, toStderr = config_.storeLinesToStderr](std::string line) {
+        if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+        e.log().info(std::move(line));
+    };
+    e.addSystem(std::make_unique<ServicesSystem>(settings, config_.dataDir, config_.seed, log, storeLog));
     e.addSystem(std::make_unique<PhysicsSystem>());
     e.addSystem(std::make_unique<NavigationSystem>(physicsGeometrySource()));
     e.addSystem(std::make_unique<AnimationSystem>(config_.assetsDir.string()));

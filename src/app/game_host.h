@@ -33,6 +33,8 @@ struct GameConfig {
     std::unique_ptr<AudioDevice> audioDevice;    // nullptr: the null device
     int screenWidth = 1024;
     int screenHeight = 576;
+    // The prefs store's lines also go to standard error (headless runs, where nobody sees the screen).
+    bool storeLinesToStderr = false;
 };
 
 class GameHost {
@@ -81,8 +83,5 @@ class GameHost {
     std::unique_ptr<class Steering> steering_;
     GameConfig config_;
 };
-
-// The assets folder: `explicitDir` if given, else next to the executable, else the source tree.
-std::filesystem::path findAssetsDir(const std::optional<std::string>& explicitDir, const char* argv0);
 
 }  // namespace hp
