@@ -83,13 +83,14 @@ RenderView viewOf(const std::vector<DrawItem>& items) {
 }
 
 TEST(ShadowCasters, OnlyOpaqueLitItemsInTheLightsVolumeCast) {
-    std::vector<DrawItem> items(5);
+    std::vector<DrawItem> items(6);
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].model = Mat4::trs({0, 0.5f, float(i)}, {}, Vec3::one());
     items[1].material.unlit = true;                               // a sight-volume marker
     items[2].material.color.a = 0.5f;                             // glass
     items[3].model = Mat4::trs({0, 0.5f, 500}, {}, Vec3::one());  // far outside the light's square
     items[4].mesh = MeshKind::Sphere;
+    items[5].material.castsShadows = false;  // a ceiling
     LightData sun;
     sun.direction = Vec3{0.3f, -1, 0.2f}.normalized();
     sun.shadows = true;

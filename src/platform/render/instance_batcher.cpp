@@ -119,7 +119,7 @@ PreparedShadow InstanceBatcher::prepareCasters(const RenderView& view, const Mat
     for (int i = 0; i < view.itemCount; ++i) {
         const DrawItem& item = view.items[i];
         // Sight markers, blips and glass throw no shadow.
-        if (item.material.unlit || item.material.color.a < 0.999f) continue;
+        if (item.material.unlit || item.material.color.a < 0.999f || !item.material.castsShadows) continue;
         Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
         float radius = meshRadius_[static_cast<int>(item.mesh)] * maxAxisScale(item.model);
         if (!sphereVisible(planes, centre, radius)) continue;

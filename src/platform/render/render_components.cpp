@@ -111,6 +111,7 @@ void Renderer::reflect(ClassBuilder<Renderer>& c) {
         .field("texture", &Renderer::texture)
         .field("unlit", &Renderer::unlit)
         .field("tile", &Renderer::tile)
+        .field("castsShadows", &Renderer::castsShadows)
         .field("materials", &Renderer::materials)
         .field("renderTexture", &Renderer::renderTexture)
         .op("SetMaterial", &Renderer::SetMaterial);

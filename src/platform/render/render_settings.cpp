@@ -123,6 +123,11 @@ void readMaterials(const Json& materials, MaterialLibrary& library, std::vector<
                     d.unlit = v.get<bool>();
                 else
                     fault(k, "expected true or false");
+            } else if (k == "castsShadows") {
+                if (v.is_boolean())
+                    d.castsShadows = v.get<bool>();
+                else
+                    fault(k, "expected true or false");
             } else if (k == "tile") {
                 if (v.is_number() && v.get<double>() >= 0) {
                     d.tile = {v.get<float>(), v.get<float>()};

@@ -150,11 +150,13 @@ Material RenderSystem::resolveMaterial(Renderer& r) {
         m.emission = lib->emission;
         m.unlit = lib->unlit;
         m.tile = lib->tile;
+        m.castsShadows = lib->castsShadows;
     } else {
         m.color = r.color;
         m.emission = r.emission;
         m.unlit = r.unlit;
         m.tile = r.tile;
+        m.castsShadows = r.castsShadows;
     }
     m.texture = r.textureId_;
     if (RenderTexture* rt = r.renderTexture.get(); rt != nullptr && ensureTarget(*rt)) {

@@ -33,6 +33,7 @@ struct Material {
     // once over each face (signs, screens, the locker door); above 0, box faces and planes repeat it at
     // that real size whatever the object's scale, so a 40 cm block stays 40 cm on a wall of any length.
     Vec2 tile{0, 0};
+    bool castsShadows = true;  // false for ceilings, which would otherwise shade every floor under them
     constexpr bool operator==(const Material&) const = default;
 };
 
