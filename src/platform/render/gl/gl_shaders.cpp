@@ -81,7 +81,6 @@ uniform int uTextureSrgb;         // 1: the texture decodes to linear light; sha
 uniform int uShadowLight;         // index of the light whose shadow map is bound, -1 none
 uniform float uShadowTexel;       // 1 / map size
 uniform vec2 uShadowBias;         // depth bias facing the light, and added as the surface turns away
-precision highp sampler2DShadow;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 

@@ -1,6 +1,6 @@
 // GLSL sources of the programs: the lit, fogged, shadowed, instanced scene shader, the depth-only shadow
-// map shader and the screen-space UI shader. Written for GLSL 3.30 and GLSL ES 3.00 alike.
-// Only the version header differs between desktop GL 3.3 core and GLES 3.
+// map shader and the screen-space UI shader. Written once for desktop GL 3.3 core and GLES 3.0: the device
+// adds the version line and precisions (shader_preamble.h), so these sources start with their declarations.
 #pragma once
 
 namespace hp::gl {
