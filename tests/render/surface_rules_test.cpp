@@ -1,12 +1,11 @@
-// Headless rules of the school's surfaces: texture paths stay inside the assets folder, material
-// repeats, the shared material library, which items cast shadows and where the light's map looks.
+// Headless rules of the school's surfaces: material repeats, the shared material library, which items
+// cast shadows and where the light's map looks.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/render/asset_path.h"
 #include "platform/render/instance_batcher.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
@@ -14,31 +13,6 @@
 
 namespace hp {
 namespace {
-
-TEST(AssetPaths, TexturePathsFromDataStayInsideTheAssetsFolder) {
-    struct Case {
-        const char* path;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {"Textures/Star.png", true},
-        {"Textures/sub/a..b.png", true},
-        {"/etc/passwd", false},
-        {"../secret.png", false},
-        {"Textures/../../x.png", false},
-        {"Textures/..", false},
-        {"Textures\\..\\x.png", false},
-        {"C:/x.png", false},
-        {"", false},
-    };
-    for (const Case& c : cases) {
-        auto file = assetFilePath("/game/assets", c.path);
-        EXPECT_EQ(file.has_value(), c.allowed) << c.path;
-        if (file) {
-            EXPECT_EQ(*file, std::string("/game/assets/") + c.path);
-        }
-    }
-}
 
 TEST(Materials, TileIsMetresPerRepeatAsANumberOrAPair) {
     MaterialLibrary lib;

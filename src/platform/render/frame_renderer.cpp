@@ -1,6 +1,6 @@
 #include "platform/render/frame_renderer.h"
 
-#include "platform/render/asset_path.h"
+#include "platform/core/asset_path.h"
 #include "platform/render/image_io.h"
 #include "platform/render/shadow_frustum.h"
 
@@ -90,15 +90,18 @@ TextureId FrameRenderer::load(const std::string& path, bool material) {
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
     TextureId id = 0;
-    std::optional<std::string> file = assetFilePath(settings_.assetRoot, path);
-    if (!file) {
-        log("render: texture \"" + path + "\" refused: textures are named inside the assets folder");
+    // Paths come from scene data: only files inside the assets folder are opened.
+    std::string problem;
+    auto resolved = resolveAssetPath(settings_.assetRoot, path, &problem);
+    if (!resolved) {
+        log("render: texture " + problem);
     } else {
+        std::string file = resolved->string();
         std::string error;
-        std::optional<PixelImage> img = loadImageFile(*file, &error);
+        std::optional<PixelImage> img = loadImageFile(file, &error);
         // Resource paths may leave the extension out ("Textures/Blip").
-        if (!img && file->find('.', file->find_last_of('/') + 1) == std::string::npos)
-            img = loadImageFile(*file + ".png", &error);
+        if (!img && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
+            img = loadImageFile(file + ".png", &error);
         if (!img)
             log("render: texture " + error);
         else if (material)
