@@ -67,6 +67,8 @@ class NavigationSystem : public System {
 
   private:
     void placeInCrowd(NavMeshAgent& agent);
+    // The scene setting "crowdCapacity" (default NavCrowd::kDefaultCapacity), logged when out of range.
+    int sceneCrowdCapacity();
     void writeBack(NavMeshAgent& agent, float dt);
     // Runs fixed navigation steps until `target` of them have run since start.
     void stepTo(std::int64_t target);
