@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/settings_applier.h"
 #include "game/register_game.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -59,6 +60,7 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
     e.addSystem(std::make_unique<UiSystem>())
         .setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
+    e.addSystem(std::make_unique<SettingsApplier>());
 
     loader_ = std::make_unique<SceneLoader>(config_.assetsDir.string());
     e.setSceneSource(loader_->source());

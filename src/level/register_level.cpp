@@ -1,5 +1,7 @@
 #include "level/register_level.h"
 
+#include "level/captions.h"
+#include "level/desktop_hud.h"
 #include "level/game_manager.h"
 #include "level/key_shortcut.h"
 #include "level/loading.h"
@@ -13,6 +15,8 @@ void registerLevelScripts(Registry& registry) {
     registry.add<UIController>("UIController");
     registry.add<loading>("loading");
     registry.add<KeyShortcut>("KeyShortcut");
+    registry.add<DesktopHud>("DesktopHud");
+    registry.add<Captions>("Captions");
 }
 
 }  // namespace hp

@@ -55,6 +55,18 @@ class RenderSystem : public System {
     // The material a renderer draws with (its materials[0], or its own fields).
     Material resolveMaterial(Renderer& r);
 
+    // --- quality ---------------------------------------------------------------------------------------
+    // The player's graphics quality: 0 low, 1 high (other values read as high). Low draws the fog at
+    // `kLowQualityFogScale` of the scene's distances (the view ends sooner, less is drawn sharp) and at
+    // most `kLowQualityLights` lights per view. Effects added later scale with it by reading quality().
+    static constexpr float kLowQualityFogScale = 0.6f;
+    static constexpr int kLowQualityLights = 4;
+    void setQuality(int quality) { quality_ = quality == 0 ? 0 : 1; }
+    int quality() const { return quality_; }
+    // The scene settings a view is drawn with at the current quality.
+    SceneRenderSettings viewSettings() const;
+    int lightLimit() const { return quality_ == 0 ? kLowQualityLights : kMaxLights; }
+
     // --- cameras ---------------------------------------------------------------------------------------
     // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr.
     Camera* mainCamera() const;
@@ -145,6 +157,7 @@ class RenderSystem : public System {
     bool pending_ = false;
     bool adopted_ = false;
     bool debugOverlay_ = false;
+    int quality_ = 1;
     struct Screenshot {
         std::string path;
         int multiplier;
