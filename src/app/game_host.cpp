@@ -20,19 +20,6 @@ namespace hp {
 
 using nlohmann::json;
 
-std::filesystem::path findAssetsDir(const std::optional<std::string>& explicitDir, const char* argv0) {
-    namespace fs = std::filesystem;
-    if (explicitDir) return fs::path(*explicitDir);
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec && argv0) exe = fs::absolute(argv0, ec);
-    if (!exe.empty()) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::exists(beside / "scenes" / "build.json")) return beside;
-    }
-    return fs::path(HALLPASS_SOURCE_ASSETS);
-}
-
 GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;

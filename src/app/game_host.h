@@ -82,7 +82,4 @@ class GameHost {
     GameConfig config_;
 };
 
-// The assets folder: `explicitDir` if given, else next to the executable, else the source tree.
-std::filesystem::path findAssetsDir(const std::optional<std::string>& explicitDir, const char* argv0);
-
 }  // namespace hp

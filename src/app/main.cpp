@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::cout << hp::helpText();
         return 0;
     }
+    if (options.version) {
+        std::cout << "hallpass " HALLPASS_VERSION "\n";
+        return 0;
+    }
     if (options.validate) return hp::runValidate(options, argv[0]);
     if (options.headless) return hp::runHeadless(options, argv[0]);
     return hp::runWindowed(options, argv[0]);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/assets_location.h"
 #include "app/game_host.h"
 #include "app/script_player.h"
 

@@ -23,7 +23,7 @@ std::string runnerUsage() {
     return "usage: hallpass [--headless] [--scene NAME|INDEX] [--seconds S | --frames N] [--dt D] [--seed "
            "N]\n"
            "                [--script FILE] [--data-dir DIR] [--report FILE|-] [--watch PATH|TYPE]...\n"
-           "                [--assets DIR] [--screenshot FILE] [--validate]\n";
+           "                [--assets DIR] [--screenshot FILE] [--validate] [--version]\n";
 }
 
 std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -42,6 +42,8 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
             o.validate = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--report" ||
                  a == "--watch" || a == "--assets" || a == "--screenshot" || a == "--seconds" ||
                  a == "--frames" || a == "--dt" || a == "--seed") {

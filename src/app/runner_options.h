@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::optional<std::string> assets;
     std::optional<std::string> screenshot;
     bool help = false;
+    bool version = false;  // --version: print the game's version and stop
 };
 
 // The options, or a message that says what is wrong with the command line.

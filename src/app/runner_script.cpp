@@ -32,10 +32,20 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         const json& a = j[i];
         std::string where = "action " + std::to_string(i);
         if (!a.is_object()) return where + ": expected an object";
-        if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0)
-            return where + ": \"at\" must be a time in seconds (0 or more)";
         ScriptAction act{};
-        act.at = a["at"].get<double>();
+        if (a.contains("scene") || a.contains("after")) {
+            if (a.contains("at")) return where + ": give either \"at\" or \"scene\" with \"after\", not both";
+            if (!a.contains("scene") || !a["scene"].is_string() || a["scene"].get<std::string>().empty())
+                return where + ": \"scene\" must name the scene that \"after\" is timed from";
+            if (!a.contains("after") || !a["after"].is_number() || a["after"].get<double>() < 0)
+                return where + ": \"after\" must be seconds since the scene loaded (0 or more)";
+            act.scene = a["scene"].get<std::string>();
+            act.after = a["after"].get<double>();
+        } else {
+            if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0)
+                return where + ": \"at\" must be a time in seconds (0 or more)";
+            act.at = a["at"].get<double>();
+        }
         int kinds = 0;
         for (int k = 0; k < 10; ++k)
             if (a.contains(kKinds[k])) {
@@ -47,7 +57,8 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
                    ": give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
                    "resume";
         for (auto& [key, _] : a.items()) {
-            static const char* kExtra[] = {"at", "value", "for", "op", "arg", "position", "yaw", "comment"};
+            static const char* kExtra[] = {"at", "scene", "after",    "value", "for",
+                                           "op", "arg",   "position", "yaw",   "comment"};
             bool known =
                 std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
                 std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
@@ -120,6 +131,8 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         }
         out.push_back(std::move(act));
     }
+    // Scene-timed actions carry at = 0, so they keep their given order among themselves at the front;
+    // the player works out when each one is due.
     std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.at < y.at; });
     return out;
 }

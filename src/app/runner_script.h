@@ -9,6 +9,8 @@
 //   {"at": 6, "walkto": [x, y, z]} or {"walkto": "ObjectName"}    steer the player along the navmesh
 //   {"at": 7, "lookat": [x, y, z]} or {"lookat": "ObjectName"}    turn the view toward a point
 //   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
+// Instead of "at", an action may say {"scene": "Level2", "after": 6, ...}: 6 s after the latest load of
+// that scene began (the start of its first frame), so one script can cross scene loads.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,9 @@ namespace hp {
 
 struct ScriptAction {
     enum class Kind { Click, Press, Hold, Look, Call, Teleport, WalkTo, LookAt, Pause, Resume } kind;
-    double at = 0;
+    double at = 0;       // seconds since start, when `scene` is empty
+    std::string scene;   // else: timed from the latest load of this scene ...
+    double after = 0;    // ... by this many seconds
     std::string target;  // button path, input name, call target, object name
     std::string op;
     nlohmann::json arg;  // null when absent
@@ -35,7 +39,8 @@ struct ScriptAction {
     Vec2 look;
 };
 
-// The actions sorted by time, or a message naming the action and what is wrong with it.
+// The actions sorted by "at" (scene-timed ones first, in their given order), or a message naming the
+// action and what is wrong with it.
 std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text);
 
 }  // namespace hp

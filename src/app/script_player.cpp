@@ -1,5 +1,6 @@
 #include "app/script_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/game_host.h"
@@ -33,7 +34,27 @@ Arg argFromJson(const nlohmann::json& j, ArgKind kind, Engine& engine) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(GameHost& game, std::vector<ScriptAction> actions)
-    : game_(game), actions_(std::move(actions)) {}
+    : game_(game), pending_(std::move(actions)) {
+    Engine& e = game_.engine();
+    // The scene the game started with counts as loaded when the first frame begins.
+    if (!e.activeSceneName().empty()) justLoaded_ = e.activeSceneName();
+    previousOnSceneLoaded_ = e.onSceneLoaded;
+    e.onSceneLoaded = [this] {
+        if (previousOnSceneLoaded_) previousOnSceneLoaded_();
+        justLoaded_ = game_.engine().activeSceneName();
+    };
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    game_.engine().onSceneLoaded = previousOnSceneLoaded_;
+}
+
+std::optional<double> ScriptPlayer::dueAt(const ScriptAction& a) const {
+    if (a.scene.empty()) return a.at;
+    auto it = sceneStarts_.find(a.scene);
+    if (it == sceneStarts_.end()) return std::nullopt;
+    return it->second + a.after;
+}
 
 void ScriptPlayer::problem(std::string what) {
     game_.engine().log().error("runner: " + what);
@@ -53,7 +74,28 @@ void ScriptPlayer::beforeFrame(double now) {
             ++it;
         }
     }
-    while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) apply(actions_[next_++]);
+    if (justLoaded_) {
+        sceneStarts_[*justLoaded_] = now;
+        justLoaded_.reset();
+    }
+    // Every due action, earliest first (ties in script order); applying one may not load a scene
+    // before the frame runs, so the set is fixed here.
+    std::vector<std::pair<double, size_t>> due;
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (auto t = dueAt(pending_[i]); t && *t <= now + 1e-9) due.emplace_back(*t, i);
+    if (due.empty()) return;
+    std::stable_sort(due.begin(), due.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    std::vector<ScriptAction> nowDue;
+    std::vector<bool> taken(pending_.size(), false);
+    for (const auto& d : due) {
+        nowDue.push_back(pending_[d.second]);
+        taken[d.second] = true;
+    }
+    std::vector<ScriptAction> rest;
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (!taken[i]) rest.push_back(std::move(pending_[i]));
+    pending_ = std::move(rest);
+    for (const auto& a : nowDue) apply(a);
 }
 
 void ScriptPlayer::apply(const ScriptAction& a) {
@@ -69,7 +111,7 @@ void ScriptPlayer::apply(const ScriptAction& a) {
                 in.pressButton(a.target);
             else
                 in.setAxis(a.target, a.value);
-            held_.push_back({a.target, isButtonName(a.target), a.at + a.duration});
+            held_.push_back({a.target, isButtonName(a.target), *dueAt(a) + a.duration});
             break;
         case K::Look:
             in.addAxisDelta("Mouse X", a.look.x);

@@ -1,7 +1,11 @@
 // Plays a runner script into the game: each action is applied before the first frame whose start time
-// (unscaled seconds since start) has reached the action's "at".
+// (unscaled seconds since start) has reached the action's time: its "at", or for a scene-timed action
+// the start of the first frame of the latest load of its scene plus its "after".
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +18,26 @@ class GameHost;
 class ScriptPlayer {
   public:
     ScriptPlayer(GameHost& game, std::vector<ScriptAction> actions);
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
     // Feeds every action that is due at `now` and keeps held inputs going; call before each frame.
     void beforeFrame(double now);
     // Problems met while playing (a button that is not there); also logged.
     const std::vector<std::string>& problems() const { return problems_; }
+    // Actions not yet applied (a scene-timed action waits for its scene).
+    size_t pending() const { return pending_.size(); }
 
   private:
     void apply(const ScriptAction& a);
     void problem(std::string what);
+    // When an action is due, or nothing while its scene has not loaded.
+    std::optional<double> dueAt(const ScriptAction& a) const;
     GameHost& game_;
-    std::vector<ScriptAction> actions_;
-    size_t next_ = 0;
+    std::vector<ScriptAction> pending_;
+    std::map<std::string, double> sceneStarts_;  // scene name -> start of the first frame of its latest load
+    std::optional<std::string> justLoaded_;
+    std::function<void()> previousOnSceneLoaded_;
     struct Held {
         std::string name;
         bool button;

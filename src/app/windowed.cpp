@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/assets_location.h"
 #include "app/device_input.h"
 #include "app/game_host.h"
 #include "app/runner.h"
@@ -27,7 +28,17 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     }
     std::string error;
     WindowSettings ws;
+    std::string contextProblem;
+    ws.gles = glesAskedByEnvironment(&contextProblem);
+    if (!contextProblem.empty()) std::cerr << "hallpass: " << contextProblem << "\n";
     auto window = Window::create(ws, &error);
+    if (!window && !ws.gles) {
+        // A driver with only GLES 3 (as on small ARM boards) still runs the game.
+        std::string coreError = error;
+        ws.gles = true;
+        window = Window::create(ws, &error);
+        if (!window) error = coreError + "; GLES 3.0: " + error;
+    }
     if (!window) {
         std::cerr << "hallpass: cannot open the game window: " << error
                   << "\nRun it without a window with --headless.\n";

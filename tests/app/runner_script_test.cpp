@@ -31,6 +31,22 @@ TEST(RunnerScript, ActionsAreReadAndSortedByTime) {
     EXPECT_EQ((*list)[7].target, "Key");
 }
 
+TEST(RunnerScript, ActionsMayBeTimedFromASceneLoad) {
+    auto r = parseRunnerScript(R"([
+      {"at": 2, "press": "Fire1"},
+      {"scene": "Level2", "after": 6.5, "click": "MyUI/IntroPanel/Window/StartButton"},
+      {"scene": "Level3", "after": 0, "press": "Jump"}])");
+    auto* list = std::get_if<std::vector<ScriptAction>>(&r);
+    ASSERT_NE(list, nullptr) << std::get<std::string>(r);
+    ASSERT_EQ(list->size(), 3u);
+    // Scene-timed actions keep their order, ahead of the "at" ones; the player works out when.
+    EXPECT_EQ((*list)[0].scene, "Level2");
+    EXPECT_DOUBLE_EQ((*list)[0].after, 6.5);
+    EXPECT_EQ((*list)[1].scene, "Level3");
+    EXPECT_TRUE((*list)[2].scene.empty());
+    EXPECT_DOUBLE_EQ((*list)[2].at, 2);
+}
+
 TEST(RunnerScript, BadActionsAreNamed) {
     struct Case {
         const char* text;
@@ -50,6 +66,14 @@ TEST(RunnerScript, BadActionsAreNamed) {
         {R"([{"at": 1, "teleport": "Player"}])", "action 0: \"teleport\" needs \"position\": [x, y, z]"},
         {R"([{"at": 1, "look": 3}])", "action 0: \"look\" takes [dx, dy]"},
         {R"([{"at": 1, "press": "Fire1", "speed": 2}])", "action 0: unknown key \"speed\""},
+        {R"([{"at": 1, "scene": "Level2", "after": 1, "press": "Fire1"}])",
+         "action 0: give either \"at\" or \"scene\" with \"after\", not both"},
+        {R"([{"scene": "Level2", "press": "Fire1"}])",
+         "action 0: \"after\" must be seconds since the scene loaded (0 or more)"},
+        {R"([{"scene": "Level2", "after": -1, "press": "Fire1"}])",
+         "action 0: \"after\" must be seconds since the scene loaded (0 or more)"},
+        {R"([{"after": 2, "press": "Fire1"}])",
+         "action 0: \"scene\" must name the scene that \"after\" is timed from"},
     };
     for (auto& c : cases) {
         auto r = parseRunnerScript(c.text);

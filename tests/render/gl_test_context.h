@@ -1,6 +1,7 @@
 // A real GL context for pixel tests, one per test: a hidden window on the X display (Xvfb under
 // scripts/test), or SDL's offscreen EGL driver when no display is set. No context is a test failure,
-// never a skip.
+// never a skip. HALLPASS_GL=es (the program's --gl=es) makes it a GLES 3.0 context, and the device then
+// refuses any context that is not GLES; ctest runs every pixel test so a second time, as "render.gles.*".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ class GlContext {
         s.vsync = false;
         s.width = 160;
         s.height = 90;
+        s.gles = glesAskedByEnvironment(&error_);
+        gles_ = s.gles;
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') s.videoDriver = "offscreen";
         window_ = Window::create(s, &error_);
@@ -40,15 +43,17 @@ class GlContext {
             *why = "no GL context could be created (" + error_ + "); pixel tests need Xvfb or EGL";
             return nullptr;
         }
-        return createGlRenderDevice(window_->glLoader(), why);
+        return createGlRenderDevice(window_->glLoader(), why, gles_ ? GlDialect::Gles30 : GlDialect::Core33);
     }
 
     Window* window() { return window_.get(); }
+    bool gles() const { return gles_; }
     const std::string& error() const { return error_; }
 
   private:
     std::unique_ptr<Window> window_;
     std::string error_;
+    bool gles_ = false;
 };
 
 // Channel values of a pixel compared with a colour in 0..1, within a few steps of 255.

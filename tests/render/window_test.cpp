@@ -130,8 +130,8 @@ TEST_F(WindowEvents, ControllerButtonsAndAxesUseSdlNames) {
     EXPECT_FLOAT_EQ(events[1].value, -1.0f);
 }
 
-TEST_F(WindowEvents, TheContextIsGl33CoreSizedAsAsked) {
-    EXPECT_FALSE(window->isGles());
+TEST_F(WindowEvents, TheContextIsOfTheKindAskedForAndSizedAsAsked) {
+    EXPECT_EQ(window->isGles(), gl.gles());
     EXPECT_NE(window->glLoader()("glDrawElementsInstanced"), nullptr);
     EXPECT_EQ(window->size(), (Vec2{160, 90}));
     EXPECT_FALSE(window->videoDriver().empty());

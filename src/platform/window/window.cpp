@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 namespace hp {
@@ -229,6 +230,15 @@ std::string Window::videoDriver() const {
 
 Window::ProcLoader Window::glLoader() const {
     return &SDL_GL_GetProcAddress;
+}
+
+bool glesAskedByEnvironment(std::string* problem) {
+    const char* value = std::getenv("HALLPASS_GL");
+    std::string_view v = value ? value : "";
+    if (v == "es" || v == "gles") return true;
+    if (!v.empty() && v != "core" && problem)
+        *problem = "HALLPASS_GL is \"" + std::string(v) + "\"; it takes \"es\" or \"core\" (using core)";
+    return false;
 }
 
 bool isBrowserAddress(std::string_view url) {

@@ -59,6 +59,11 @@ class Window {
     std::unique_ptr<State> state_;
 };
 
+// The context kind asked for by the HALLPASS_GL environment variable: "es" (or "gles") asks for GLES 3.0,
+// the API phones have; unset, empty or "core" asks for GL 3.3 core. Any other value asks for GL 3.3 core
+// and says why in `problem`. The windowed game and the pixel tests read it the same way.
+bool glesAskedByEnvironment(std::string* problem = nullptr);
+
 // Opens an http or https address in the system browser; anything else is refused with a reason.
 bool openUrl(std::string_view url, std::string* error = nullptr);
 // True for addresses openUrl accepts ("http://" or "https://" followed by a host, no spaces or controls).

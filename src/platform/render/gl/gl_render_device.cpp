@@ -9,6 +9,7 @@
 
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/shader_preamble.h"
 #include "platform/render/mesh_builder.h"
 
 namespace hp {
@@ -43,7 +44,7 @@ struct Target {
 
 class GlRenderDevice final : public RenderDevice {
   public:
-    GlRenderDevice(const gl::Api& api, GlDialect dialect) : gl_(api), dialect_(dialect) {}
+    GlRenderDevice(const gl::Api& api, std::optional<GlDialect> dialect) : gl_(api), asked_(dialect) {}
     ~GlRenderDevice() override;
 
     bool init(std::string* error);
@@ -75,7 +76,8 @@ class GlRenderDevice final : public RenderDevice {
     void bindInstances(std::size_t firstInstance);
 
     gl::Api gl_;
-    GlDialect dialect_;
+    std::optional<GlDialect> asked_;
+    GlDialect dialect_ = GlDialect::Core33;
     std::string renderer_ = "opengl";
     Program scene_, ui_;
     std::array<GpuMesh, kMeshKindCount> meshes_{};
@@ -93,9 +95,7 @@ class GlRenderDevice final : public RenderDevice {
 };
 
 bool GlRenderDevice::compile(Program& program, const char* vs, const char* fs, std::string* error) {
-    const char* header = dialect_ == GlDialect::Core33
-                             ? "#version 330 core\n"
-                             : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    const char* header = gl::shaderPreamble(dialect_);
     auto stage = [&](GLenum type, const char* body) -> GLuint {
         GLuint s = gl_.CreateShader(type);
         const char* parts[2] = {header, body};
@@ -144,6 +144,13 @@ bool GlRenderDevice::init(std::string* error) {
         return false;
     }
     renderer_ = std::string("opengl ") + version + (renderer ? std::string(" / ") + renderer : std::string());
+    dialect_ = gl::dialectOfVersion(version);
+    if (asked_ && *asked_ != dialect_) {
+        if (error)
+            *error = std::string("the context is ") + version + ", not the " +
+                     (*asked_ == GlDialect::Gles30 ? "GLES 3.0" : "GL 3.3 core") + " context asked for";
+        return false;
+    }
     if (!compile(scene_, gl::sceneVertexShader(), gl::sceneFragmentShader(), error)) return false;
     if (!compile(ui_, gl::uiVertexShader(), gl::uiFragmentShader(), error)) return false;
 
@@ -512,7 +519,7 @@ std::optional<PixelImage> GlRenderDevice::readPixels(RenderTargetId id) {
 }  // namespace
 
 std::unique_ptr<RenderDevice> createGlRenderDevice(GlProcLoader loader, std::string* error,
-                                                   GlDialect dialect) {
+                                                   std::optional<GlDialect> dialect) {
     if (loader == nullptr) {
         if (error) *error = "no GL loader";
         return nullptr;

@@ -1,5 +1,6 @@
 // GLSL sources of the two programs: the lit, fogged, instanced scene shader and the screen-space UI shader.
-// Only the version header differs between desktop GL 3.3 core and GLES 3.
+// Written once for desktop GL 3.3 core and GLES 3.0: the device adds the version line and precisions
+// (shader_preamble.h), so these sources start with their declarations.
 #pragma once
 
 namespace hp::gl {

@@ -1,0 +1,659 @@
+#!/usr/bin/env python3
+"""Builds Hall Pass's level scenes from the school's floor plan and one wiring file per level.
+
+    tools/levels/school.txt      the ground floor: walls, lockers, rooms, doorways, furniture
+    tools/levels/LevelN.json     what makes level N that level (see docs/levels.md)
+    assets/scenes/LevelN.json    what this tool writes
+
+Python standard library only; the output depends on nothing but the inputs, so the committed scenes can
+be checked against a fresh run. Usage:
+
+    tools/levels/make_levels.py            write every level that has a wiring file
+    tools/levels/make_levels.py --check    exit 1 if a committed scene differs from what would be written
+    tools/levels/make_levels.py --describe print the rooms and doorways with their coordinates
+
+Map of this file: SURFACES (the look of every surface, by kind) - plan reading - rectangle merging -
+the school's objects (floors, walls, paint, lockers, lintels, lights, furniture) - a level's standard
+objects (manager, HUD, player, cameras) - wiring - JSON layout - main.
+"""
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+# ---------------------------------------------------------------- surfaces
+# Every surface of the school by kind: the renderer fields it gets. One table, so the look of the
+# building can change in one place (colours now; materials later).
+SURFACES = {
+    "floor.corridor": {"color": [0.6, 0.61, 0.64]},
+    "floor.classroom": {"color": [0.56, 0.39, 0.23]},
+    "floor.office": {"color": [0.42, 0.2, 0.16]},
+    "floor.detention": {"color": [0.46, 0.5, 0.56]},
+    "floor.cafeteria": {"color": [0.78, 0.74, 0.62]},
+    "floor.gym": {"color": [0.78, 0.58, 0.32]},
+    "floor.shower": {"color": [0.74, 0.82, 0.86]},
+    "floor.entrance": {"color": [0.52, 0.5, 0.47]},
+    "floor.yard": {"color": [0.45, 0.36, 0.25]},
+    "wall.corridor": {"color": [0.86, 0.82, 0.72]},
+    "wall.classroom": {"color": [0.72, 0.8, 0.78]},
+    "wall.classroomB": {"color": [0.8, 0.76, 0.86]},
+    "wall.office": {"color": [0.55, 0.32, 0.28]},
+    "wall.detention": {"color": [0.5, 0.56, 0.66]},
+    "wall.cafeteria": {"color": [0.95, 0.78, 0.45]},
+    "wall.gym": {"color": [0.62, 0.72, 0.88]},
+    "wall.shower": {"color": [0.86, 0.93, 0.95]},
+    "wall.entrance": {"color": [0.7, 0.74, 0.62]},
+    "wall.yard": {"color": [0.62, 0.34, 0.26]},
+    "wall.core": {"color": [0.5, 0.5, 0.52]},
+    "locker.corridor": {"color": [0.3, 0.42, 0.58]},
+    "desk.teacher": {"color": [0.45, 0.3, 0.18]},
+    "desk.student": {"color": [0.72, 0.56, 0.36]},
+    "desk.office": {"color": [0.3, 0.18, 0.1]},
+    "desk.reception": {"color": [0.4, 0.42, 0.46]},
+    "cabinet.office": {"color": [0.45, 0.47, 0.5]},
+    "shelf.office": {"color": [0.38, 0.24, 0.14]},
+    "table.cafeteria": {"color": [0.9, 0.9, 0.88]},
+    "counter.cafeteria": {"color": [0.7, 0.72, 0.75]},
+    "bench.gym": {"color": [0.5, 0.34, 0.18]},
+    "mat.gym": {"color": [0.2, 0.36, 0.7]},
+    "stall.shower": {"color": [0.6, 0.7, 0.74]},
+    "bench.shower": {"color": [0.55, 0.4, 0.25]},
+    "planter.yard": {"color": [0.35, 0.5, 0.25]},
+    "blackboard": {"color": [0.12, 0.25, 0.18]},
+    "sign.exit": {"color": [0.2, 0.8, 0.35], "emission": [0.1, 0.6, 0.2]},
+}
+
+WALL_HEIGHT = 3.0
+LINTEL_BOTTOM = 2.2
+FLOOR_THICKNESS = 0.2
+PAINT_THICKNESS = 0.02
+LOCKER_HEIGHT = 1.9
+LAMP_HEIGHT = 2.8
+
+
+class PlanError(Exception):
+    pass
+
+
+def shown(path):
+    """A path as messages show it: relative to the source tree when inside it."""
+    rel = os.path.relpath(path, ROOT)
+    return path if rel.startswith("..") else rel
+
+
+def renderer(kind):
+    if kind not in SURFACES:
+        raise PlanError("unknown surface kind '%s' (add it to SURFACES)" % kind)
+    r = {"type": "MeshRenderer"}
+    r.update(SURFACES[kind])
+    return r
+
+
+def num(v):
+    """Rounds to a millimetre so the output does not carry float noise."""
+    r = round(v, 3)
+    return int(r) if r == int(r) else r
+
+
+def vec(*vs):
+    return [num(v) for v in vs]
+
+
+# ---------------------------------------------------------------- plan reading
+
+class Plan:
+    def __init__(self):
+        self.cell = 0.5
+        self.origin = (0.0, 0.0)
+        self.rooms = {}   # letter -> dict(name, floor, wall, ground, light, spacing)
+        self.room_order = []
+        self.doors = {}   # letter -> name
+        self.props = []   # dicts
+        self.grid = []    # list of strings, padded
+
+    # cell centre in world metres
+    def x(self, c):
+        return self.origin[0] + (c + 0.5) * self.cell
+
+    def z(self, r):
+        return self.origin[1] - (r + 0.5) * self.cell
+
+    def cell_at(self, x, z):
+        c = int((x - self.origin[0]) // self.cell)
+        r = int((self.origin[1] - z) // self.cell)
+        if 0 <= r < len(self.grid) and 0 <= c < len(self.grid[0]):
+            return self.grid[r][c]
+        return " "
+
+    def door_name(self, name):
+        for letter, n in self.doors.items():
+            if n == name:
+                return letter
+        raise PlanError("no doorway named '%s' in the plan" % name)
+
+
+def read_plan(path):
+    plan = Plan()
+    rows = []
+    in_plan = False
+    with open(path) as f:
+        lines = f.read().split("\n")
+    for number, line in enumerate(lines, 1):
+        where = "%s:%d" % (shown(path), number)
+        if in_plan:
+            if line.strip() == "" and number == len(lines):
+                continue
+            rows.append((where, line.rstrip()))
+            continue
+        text = line.strip()
+        if not text or text.startswith("#"):
+            continue
+        words = text.split()
+        key = words[0]
+        try:
+            if key == "cell":
+                plan.cell = float(words[1])
+            elif key == "origin":
+                plan.origin = (float(words[1]), float(words[2]))
+            elif key == "room":
+                letter = words[1]
+                if len(letter) != 1 or not letter.isupper():
+                    raise PlanError("a room's letter is one upper-case letter")
+                plan.rooms[letter] = {"name": words[2], "floor": words[3], "wall": words[4],
+                                      "ground": words[5], "light": [float(v) for v in words[6:9]],
+                                      "spacing": float(words[9])}
+                plan.room_order.append(letter)
+                renderer(words[3]), renderer(words[4])
+                if words[5] not in ("Wood", "Dirt", "Concrete"):
+                    raise PlanError("ground tag must be Wood, Dirt or Concrete, not '%s'" % words[5])
+            elif key == "door":
+                letter = words[1]
+                if len(letter) != 1 or not letter.islower():
+                    raise PlanError("a doorway's letter is one lower-case letter")
+                plan.doors[letter] = words[2]
+            elif key == "prop":
+                renderer(words[1])
+                plan.props.append({"kind": words[1], "x": float(words[2]), "z": float(words[3]),
+                                   "size": [float(v) for v in words[4:7]], "yaw": float(words[7]),
+                                   "name": words[8], "where": where})
+            elif key == "plan":
+                in_plan = True
+            else:
+                raise PlanError("unknown line '%s'" % key)
+        except (IndexError, ValueError):
+            raise PlanError("%s: malformed '%s' line" % (where, key))
+        except PlanError as e:
+            raise PlanError("%s: %s" % (where, e))
+    if not rows:
+        raise PlanError("%s: no 'plan' section" % shown(path))
+    width = max(len(r) for _, r in rows)
+    for where, row in rows:
+        for col, ch in enumerate(row):
+            if ch in "#= ":
+                continue
+            if ch.isupper() and ch in plan.rooms:
+                continue
+            if ch.islower() and ch in plan.doors:
+                continue
+            raise PlanError("%s:%d: unknown cell '%s' (not a wall, room or doorway)" % (where, col + 1, ch))
+        plan.grid.append(row.ljust(width))
+    for p in plan.props:
+        if not plan.cell_at(p["x"], p["z"]).isupper():
+            raise PlanError("%s: prop %s does not stand in a room" % (p["where"], p["name"]))
+    return plan
+
+
+# ---------------------------------------------------------------- rectangles
+
+def merge_rects(keys):
+    """Greedy merge of a grid of keys (None = skip) into rectangles: [(key, r0, c0, r1, c1)], inclusive."""
+    rows = len(keys)
+    cols = len(keys[0]) if rows else 0
+    used = [[False] * cols for _ in range(rows)]
+    out = []
+    for r in range(rows):
+        for c in range(cols):
+            k = keys[r][c]
+            if k is None or used[r][c]:
+                continue
+            c1 = c
+            while c1 + 1 < cols and keys[r][c1 + 1] == k and not used[r][c1 + 1]:
+                c1 += 1
+            r1 = r
+            while r1 + 1 < rows and all(keys[r1 + 1][cc] == k and not used[r1 + 1][cc] for cc in range(c, c1 + 1)):
+                r1 += 1
+            for rr in range(r, r1 + 1):
+                for cc in range(c, c1 + 1):
+                    used[rr][cc] = True
+            out.append((k, r, c, r1, c1))
+    return out
+
+
+def rect_box(plan, r0, c0, r1, c1):
+    """Centre x, centre z, size x, size z of an inclusive cell rectangle."""
+    s = plan.cell
+    x0 = plan.origin[0] + c0 * s
+    x1 = plan.origin[0] + (c1 + 1) * s
+    z1 = plan.origin[1] - r0 * s
+    z0 = plan.origin[1] - (r1 + 1) * s
+    return (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+
+
+def doorway_rect(plan, letter):
+    cells = [(r, c) for r, row in enumerate(plan.grid) for c, ch in enumerate(row) if ch == letter]
+    if not cells:
+        raise PlanError("doorway '%s' is not drawn in the plan" % plan.doors[letter])
+    r0 = min(r for r, _ in cells)
+    r1 = max(r for r, _ in cells)
+    c0 = min(c for _, c in cells)
+    c1 = max(c for _, c in cells)
+    return r0, c0, r1, c1
+
+
+def doorway_place(plan, name):
+    """Centre, and the yaw that lays a door's panel (local x) across the opening."""
+    r0, c0, r1, c1 = doorway_rect(plan, plan.door_name(name))
+    x, z, sx, sz = rect_box(plan, r0, c0, r1, c1)
+    return x, z, (0 if sx >= sz else 90), max(sx, sz)
+
+
+# ---------------------------------------------------------------- the school
+
+def floor_room(plan, r, c):
+    """The room whose floor a cell carries: its own, or for a doorway the first neighbouring room."""
+    ch = plan.grid[r][c]
+    if ch.isupper():
+        return ch
+    if ch.islower():
+        near = []
+        for dr, dc in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            rr, cc = r + dr, c + dc
+            if 0 <= rr < len(plan.grid) and 0 <= cc < len(plan.grid[0]) and plan.grid[rr][cc].isupper():
+                near.append(plan.grid[rr][cc])
+        near.sort(key=plan.room_order.index)
+        if near:
+            return near[0]
+        # a doorway cell deep inside a wide opening: take the next cell along the opening's axis
+        for dr, dc in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            rr, cc = r + dr, c + dc
+            while 0 <= rr < len(plan.grid) and 0 <= cc < len(plan.grid[0]) and plan.grid[rr][cc] == ch:
+                rr, cc = rr + dr, cc + dc
+            if 0 <= rr < len(plan.grid) and 0 <= cc < len(plan.grid[0]) and plan.grid[rr][cc].isupper():
+                return plan.grid[rr][cc]
+    return None
+
+
+def is_wall(ch):
+    return ch in "#="
+
+
+def box(name, kind, x, y, z, sx, sy, sz, collider=True, tag=None, walkable=False):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    o["position"] = vec(x, y, z)
+    o["scale"] = vec(sx, sy, sz)
+    comps = []
+    if collider:
+        comps.append({"type": "BoxCollider", "walkable": True} if walkable else {"type": "BoxCollider"})
+    comps.append(renderer(kind))
+    o["components"] = comps
+    return o
+
+
+def school_objects(plan):
+    """The school as one top-level group: walls, then one group per room."""
+    rows, cols = len(plan.grid), len(plan.grid[0])
+    g = plan.grid
+    room_children = {letter: {"floors": [], "paint": [], "lockers": [], "lights": [], "props": []}
+                     for letter in plan.room_order}
+
+    # floors and lights
+    floor_keys = [[floor_room(plan, r, c) for c in range(cols)] for r in range(rows)]
+    for i, (letter, r0, c0, r1, c1) in enumerate(merge_rects(floor_keys)):
+        room = plan.rooms[letter]
+        x, z, sx, sz = rect_box(plan, r0, c0, r1, c1)
+        n = len(room_children[letter]["floors"]) + 1
+        room_children[letter]["floors"].append(
+            box("%sFloor%d" % (room["name"], n), room["floor"], x, -FLOOR_THICKNESS / 2, z, sx, FLOOR_THICKNESS, sz,
+                tag=room["ground"], walkable=True))
+        if min(sx, sz) < 1.5:
+            continue  # doorway strips and narrow bits borrow the light of the rooms around them
+        count_x = max(1, int(round(sx / room["spacing"])))
+        count_z = max(1, int(round(sz / room["spacing"])))
+        for ix in range(count_x):
+            for iz in range(count_z):
+                lx = x - sx / 2 + sx * (ix + 0.5) / count_x
+                lz = z - sz / 2 + sz * (iz + 0.5) / count_z
+                lights = room_children[letter]["lights"]
+                lights.append({"name": "%sLamp%d" % (room["name"], len(lights) + 1), "position": vec(lx, LAMP_HEIGHT, lz),
+                               "components": [{"type": "Light", "color": [num(v) for v in room["light"]],
+                                               "intensity": 1.0, "range": num(max(7.0, room["spacing"] * 1.2))}]})
+
+    # walls: colliders merged over all wall cells
+    wall_keys = [["wall" if is_wall(g[r][c]) else None for c in range(cols)] for r in range(rows)]
+    walls = []
+    for _, r0, c0, r1, c1 in merge_rects(wall_keys):
+        x, z, sx, sz = rect_box(plan, r0, c0, r1, c1)
+        walls.append(box("Wall%d" % (len(walls) + 1), "wall.core", x, WALL_HEIGHT / 2, z, sx, WALL_HEIGHT, sz))
+    # lintels over doorways
+    for letter in sorted(plan.doors, key=lambda k: plan.doors[k]):
+        if not any(letter in row for row in g):
+            continue
+        r0, c0, r1, c1 = doorway_rect(plan, letter)
+        x, z, sx, sz = rect_box(plan, r0, c0, r1, c1)
+        h = WALL_HEIGHT - LINTEL_BOTTOM
+        walls.append(box(plan.doors[letter] + "Lintel", "wall.core", x, LINTEL_BOTTOM + h / 2, z, sx, h, sz))
+
+    # paint on every wall face that looks into a room, in runs along the face; lockers on the
+    # corridor faces of '=' cells
+    s = plan.cell
+    directions = (("North", -1, 0), ("South", 1, 0), ("West", 0, -1), ("East", 0, 1))
+    for dname, dr, dc in directions:
+        along_cols = dr != 0
+        lines = range(rows) if along_cols else range(cols)
+        for line in lines:
+            run = None
+            span = range(cols) if along_cols else range(rows)
+            for k in list(span) + [None]:
+                room = None
+                if k is not None:
+                    r, c = (line, k) if along_cols else (k, line)
+                    rr, cc = r + dr, c + dc
+                    if is_wall(g[r][c]) and 0 <= rr < rows and 0 <= cc < cols and g[rr][cc].isupper():
+                        room = g[rr][cc]
+                        if g[r][c] == "=" and plan.rooms[room]["name"] == "Corridor":
+                            add_locker(plan, room_children[room]["lockers"], r, c, dr, dc)
+                if run and (room != run[0] or k is None):
+                    add_paint(plan, room_children[run[0]]["paint"], run, line, along_cols, dr, dc, dname)
+                    run = None
+                if room and not run:
+                    run = [room, k, k]
+                elif room:
+                    run[2] = k
+
+    # furniture
+    for p in plan.props:
+        letter = plan.cell_at(p["x"], p["z"])
+        sx, sy, sz = p["size"]
+        o = box(p["name"], p["kind"], p["x"], sy / 2, p["z"], sx, sy, sz)
+        if p["yaw"]:
+            o["rotation"] = vec(0, p["yaw"], 0)
+            o = {k: o[k] for k in ("name", "position", "rotation", "scale", "components")}
+        room_children[letter]["props"].append(o)
+
+    rooms = []
+    for letter in plan.room_order:
+        room = plan.rooms[letter]
+        parts = room_children[letter]
+        children = parts["floors"] + parts["paint"] + parts["lockers"] + parts["props"] + parts["lights"]
+        rooms.append({"name": room["name"],
+                      "comment": "%s floor (%s), %s walls, its own lamps." % (room["floor"], room["ground"], room["wall"]),
+                      "children": children})
+    return {"name": "School",
+            "comment": "The school's ground floor, made by tools/levels/make_levels.py from tools/levels/school.txt: "
+                       "the walls (colliders), then each room with its floor (tagged with its ground type), the "
+                       "paint on its walls, lockers, furniture and lamps.",
+            "children": [{"name": "Walls", "children": walls}] + rooms}
+
+
+def add_paint(plan, out, run, line, along_cols, dr, dc, dname):
+    letter, k0, k1 = run
+    room = plan.rooms[letter]
+    s = plan.cell
+    if along_cols:
+        # the face between row `line` and row line+dr, spanning columns k0..k1
+        x0 = plan.origin[0] + k0 * s
+        x1 = plan.origin[0] + (k1 + 1) * s
+        face_z = plan.origin[1] - (line + (1 if dr > 0 else 0)) * s
+        z = face_z - dr * PAINT_THICKNESS / 2
+        o = box("%sPaint%s%d" % (room["name"], dname, len(out) + 1), room["wall"], (x0 + x1) / 2, WALL_HEIGHT / 2, z,
+                x1 - x0, WALL_HEIGHT, PAINT_THICKNESS, collider=False)
+    else:
+        z1 = plan.origin[1] - k0 * s
+        z0 = plan.origin[1] - (k1 + 1) * s
+        face_x = plan.origin[0] + (line + (1 if dc > 0 else 0)) * s
+        x = face_x + dc * PAINT_THICKNESS / 2
+        o = box("%sPaint%s%d" % (room["name"], dname, len(out) + 1), room["wall"], x, WALL_HEIGHT / 2, (z0 + z1) / 2,
+                PAINT_THICKNESS, WALL_HEIGHT, z1 - z0, collider=False)
+    out.append(o)
+
+
+def add_locker(plan, out, r, c, dr, dc):
+    """A locker door on the face of wall cell (r, c) that looks toward (r+dr, c+dc)."""
+    s = plan.cell
+    depth = 0.05
+    n = len(out) + 1
+    if dr != 0:
+        face_z = plan.origin[1] - (r + (1 if dr > 0 else 0)) * s
+        z = face_z - dr * (PAINT_THICKNESS + depth / 2)
+        x = plan.x(c)
+        size = (s - 0.04, LOCKER_HEIGHT, depth)
+        out.append(box("Locker%d" % n, "locker.corridor", x, LOCKER_HEIGHT / 2, z, *size, collider=False))
+    else:
+        face_x = plan.origin[0] + (c + (1 if dc > 0 else 0)) * s
+        x = face_x + dc * (PAINT_THICKNESS + depth / 2)
+        z = plan.z(r)
+        size = (depth, LOCKER_HEIGHT, s - 0.04)
+        out.append(box("Locker%d" % n, "locker.corridor", x, LOCKER_HEIGHT / 2, z, *size, collider=False))
+
+
+# ---------------------------------------------------------------- a level
+
+DEFAULT_SETTINGS = {"fog": {"enabled": True, "color": [0.55, 0.6, 0.68], "start": 18, "end": 60},
+                    "ambientLight": [0.42, 0.42, 0.48]}
+
+
+def deep_merge(base, extra):
+    out = dict(base)
+    for k, v in extra.items():
+        if isinstance(v, dict) and isinstance(out.get(k), dict):
+            out[k] = deep_merge(out[k], v)
+        else:
+            out[k] = v
+    return out
+
+
+WIRING_KEYS = {"number", "title", "comment", "intro", "objectives", "time", "timed", "settings", "player",
+               "gameManager", "events", "cutscenes", "hud", "minimap", "doors", "closedDoorways", "groups"}
+
+
+def level_scene(plan, wiring, where):
+    unknown = sorted(set(wiring) - WIRING_KEYS)
+    if unknown:
+        raise PlanError("%s: unknown key '%s'" % (where, unknown[0]))
+    for key in ("number", "title", "intro", "objectives", "player"):
+        if key not in wiring:
+            raise PlanError("%s: missing '%s'" % (where, key))
+    number = wiring["number"]
+
+    # a level may wall up doorways it does not use
+    closed = wiring.get("closedDoorways", [])
+    if closed:
+        letters = [plan.door_name(n) for n in closed]
+        plan = copy_plan(plan)
+        plan.grid = ["".join("#" if ch in letters else ch for ch in row) for row in plan.grid]
+
+    gm_fields = {"type": "GameManager", "player": "PlayerStart/Player", "uicontroller": "UIController",
+                 "minimapCam": wiring.get("minimap", {}).get("camera", "MinimapCamera"),
+                 "noOfObjectivesInLevel": wiring["objectives"],
+                 "totalLevelTime": wiring.get("time", 300), "isTimedLevel": wiring.get("timed", True)}
+    gm_fields.update(wiring.get("gameManager", {}))
+    gm_components = [gm_fields, dict({"type": "CustomEventsScript"}, **wiring.get("events", {}))]
+    if "cutscenes" in wiring:
+        gm_components.append(dict({"type": "CutSceneManager_New"}, **wiring["cutscenes"]))
+    gm_components.append({"type": "AudioSource", "playOnAwake": False})
+
+    hud_set = {"LevelTitle/Number": {"UiText": {"text": "LEVEL %d" % number}},
+               "LevelTitle/Name": {"UiText": {"text": wiring["title"]}},
+               "IntroPanel/Window/Task": {"UiText": {"text": wiring["intro"]}}}
+    hud_set = deep_merge(hud_set, wiring.get("hud", {}))
+
+    player = wiring["player"]
+    objects = [
+        {"name": "GameManager", "comment": wiring.get("comment", ""), "components": gm_components},
+        {"name": "UIController",
+         "comment": "The HUD controller: opening, pause, end panels, leaving the level; its source plays the clicks.",
+         "components": [
+             {"type": "UIController", "controls": "MyUI/Controls", "InteractButton": "MyUI/InteractButton",
+              "LevelCompletePanel": "MyUI/LevelCompletePanel", "PausePanel": "MyUI/PausePanel",
+              "LevelFailedPanel": "MyUI/LevelFailedPanel", "levelTitle": "MyUI/LevelTitle",
+              "Tutorial_Intro_Panel": "MyUI/IntroPanel", "FadePanel": "MyUI/FadePanel", "timer_UI": "MyUI/Timer",
+              "buttonPress": "Audio/ButtonClick", "loading": "MyUI/Loading"},
+             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}]},
+        {"prefab": "HUD", "set": hud_set},
+        {"prefab": "HUDIcons"},
+        {"name": "PlayerStart",
+         "comment": "holds the player rig; references to the player use the path PlayerStart/Player",
+         "children": [{"prefab": "PlayerRig", "position": player["position"], "rotation": [0, player.get("yaw", 0), 0],
+                       "set": {"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
+                               "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
+                                   "normal_Crosshair": "Canvas/NormalCrosshair",
+                                   "interact_Crosshair": "Canvas/InteractCrosshair",
+                                   "ItemNameText": "Canvas/ItemName"}}}}]},
+    ]
+    if "minimap" not in wiring:
+        objects.append({"name": "MinimapCamera", "comment": "top-down view of the school for the minimap; off in this level",
+                        "position": [2, 30, 0], "rotation": [90, 0, 0],
+                        "components": [{"type": "Camera", "enabled": False, "orthographic": True,
+                                        "orthographicSize": 14, "depth": -1}]})
+    objects.append({"name": "Main Camera", "comment": "the level's music source; the player's camera draws the view",
+                    "components": [{"type": "AudioSource", "playOnAwake": False}]})
+    objects.append(school_objects(plan))
+    doors = door_objects(plan, wiring.get("doors", []), where)
+    if doors:
+        objects.append(doors)
+    for i, group in enumerate(wiring.get("groups", [])):
+        if "name" not in group or "comment" not in group:
+            raise PlanError("%s: /groups/%d: a group has a name and a comment saying what the player meets there"
+                            % (where, i))
+        objects.append(group)
+    return {"settings": deep_merge(DEFAULT_SETTINGS, wiring.get("settings", {})), "objects": objects}
+
+
+def copy_plan(plan):
+    p = Plan()
+    p.__dict__.update(plan.__dict__)
+    return p
+
+
+def door_objects(plan, doors, where):
+    """Door prefabs hung in named doorways: {"doorway": NAME, "prefab": "Door", "name": ..., "yaw": +deg, "set": ...}."""
+    children = []
+    for i, d in enumerate(doors):
+        if "doorway" not in d:
+            raise PlanError("%s: /doors/%d: a door names its \"doorway\"" % (where, i))
+        x, z, yaw, _ = doorway_place(plan, d["doorway"])
+        o = {"prefab": d.get("prefab", "Door"), "name": d.get("name", d["doorway"]),
+             "position": vec(x, 0, z), "rotation": vec(0, yaw + d.get("yaw", 0), 0)}
+        for k, v in d.items():
+            if k not in ("doorway", "prefab", "name", "yaw"):
+                o[k] = v
+        children.append(o)
+    return {"name": "Doors", "comment": "Doors hung in the school's doorways for this level.", "children": children}
+
+
+# ---------------------------------------------------------------- JSON layout
+
+def dump(value, indent=0):
+    """JSON with short arrays and small objects kept on one line, so diffs of scenes stay readable."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if len(flat) + indent <= 110 or not isinstance(value, (dict, list)):
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = ["%s%s: %s" % (pad, json.dumps(k), dump(v, indent + 2)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(v, indent + 2) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+# ---------------------------------------------------------------- main
+
+def wiring_files(levels_dir):
+    out = []
+    for name in os.listdir(levels_dir):
+        if name.startswith("Level") and name.endswith(".json") and name[5:-5].isdigit():
+            out.append((int(name[5:-5]), name))
+    return [name for _, name in sorted(out)]
+
+
+def build_all(levels_dir, plan_path):
+    plan = read_plan(plan_path)
+    out = {}
+    for name in wiring_files(levels_dir):
+        path = os.path.join(levels_dir, name)
+        where = shown(path)
+        try:
+            with open(path) as f:
+                wiring = json.load(f)
+        except json.JSONDecodeError as e:
+            raise PlanError("%s: not valid JSON: %s" % (where, e))
+        if wiring.get("number") != int(name[5:-5]):
+            raise PlanError("%s: \"number\" must be %s" % (where, name[5:-5]))
+        out[name] = dump(level_scene(plan, wiring, where)) + "\n"
+    return plan, out
+
+
+def describe(plan):
+    lines = ["rooms (bounding boxes of their floors, x0..x1, z0..z1):"]
+    for letter in plan.room_order:
+        cells = [(r, c) for r, row in enumerate(plan.grid) for c, ch in enumerate(row) if ch == letter]
+        if not cells:
+            continue
+        xs = [plan.x(c) for _, c in cells]
+        zs = [plan.z(r) for r, _ in cells]
+        h = plan.cell / 2
+        lines.append("  %-16s %c  x %6.2f .. %6.2f   z %6.2f .. %6.2f   %s" % (
+            plan.rooms[letter]["name"], letter, min(xs) - h, max(xs) + h, min(zs) - h, max(zs) + h,
+            plan.rooms[letter]["ground"]))
+    lines.append("doorways (centre, width, the yaw that lays a door across it):")
+    for letter, name in sorted(plan.doors.items(), key=lambda kv: kv[1]):
+        x, z, yaw, width = doorway_place(plan, name)
+        lines.append("  %-20s %c  at (%6.2f, %6.2f)  %.1f m  yaw %d" % (name, letter, x, z, width, yaw))
+    return "\n".join(lines)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="compare with the committed scenes, write nothing")
+    ap.add_argument("--describe", action="store_true", help="print rooms and doorways with coordinates")
+    ap.add_argument("--levels", default=HERE, help="folder of the wiring files (default: beside this tool)")
+    ap.add_argument("--plan", default=os.path.join(HERE, "school.txt"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "assets", "scenes"))
+    args = ap.parse_args(argv)
+    try:
+        plan, scenes = build_all(args.levels, args.plan)
+    except (PlanError, OSError) as e:
+        print("make_levels: %s" % e, file=sys.stderr)
+        return 2
+    if args.describe:
+        print(describe(plan))
+        return 0
+    stale = []
+    for name, text in scenes.items():
+        path = os.path.join(args.out, name)
+        old = None
+        if os.path.exists(path):
+            with open(path) as f:
+                old = f.read()
+        if old == text:
+            continue
+        if args.check:
+            stale.append(name)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
+            print("wrote %s" % shown(path))
+    if stale:
+        print("make_levels: out of date with tools/levels (run tools/levels/make_levels.py): %s" % ", ".join(stale),
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

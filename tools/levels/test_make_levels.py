@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Tests of make_levels.py on small plans and wirings (standard library unittest)."""
+import io
+import json
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stderr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels  # noqa: E402
+
+SMALL_PLAN = """cell 0.5
+origin 0 2
+room C Corridor floor.corridor wall.corridor Concrete 1 1 1 8
+room G Gym floor.gym wall.gym Wood 1 1 1 8
+door a GymDoor
+prop bench.gym 1.75 -0.25 1 0.5 0.3 0 Bench
+plan
+########
+#CCCCCC#
+#CCCCCC#
+###aa###
+#GGGGGG#
+########
+"""
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+
+class Folder:
+    def __init__(self, plan=SMALL_PLAN, wirings=None):
+        self.dir = tempfile.mkdtemp(prefix="make_levels_test_")
+        self.plan = os.path.join(self.dir, "school.txt")
+        with open(self.plan, "w") as f:
+            f.write(plan)
+        self.out = os.path.join(self.dir, "scenes")
+        os.mkdir(self.out)
+        for name, wiring in (wirings or {}).items():
+            with open(os.path.join(self.dir, name), "w") as f:
+                f.write(wiring if isinstance(wiring, str) else json.dumps(wiring))
+
+    def run(self, *extra):
+        err = io.StringIO()
+        with redirect_stderr(err):
+            code = make_levels.main(["--levels", self.dir, "--plan", self.plan, "--out", self.out] + list(extra))
+        return code, err.getvalue()
+
+    def scene(self, name):
+        with open(os.path.join(self.out, name)) as f:
+            return json.load(f)
+
+    def close(self):
+        shutil.rmtree(self.dir)
+
+
+WIRING = {"number": 1, "title": "Test", "intro": "Do it.", "objectives": 1,
+          "player": {"position": [1, 0.92, 1], "yaw": 90},
+          "doors": [{"doorway": "GymDoor", "name": "TheGymDoor"}],
+          "groups": [{"name": "Things", "comment": "what the player meets", "children": []}]}
+
+
+class PlanReading(unittest.TestCase):
+    def test_broken_plans_name_the_line_and_the_fault(self):
+        cases = [
+            (SMALL_PLAN.replace("#CCCCCC#\n#CCCCCC#", "#CCCCCC#\n#CCXCCC#"), "school.txt:10:4: unknown cell 'X'"),
+            (SMALL_PLAN.replace("Concrete 1 1 1 8", "Marble 1 1 1 8"), "ground tag must be Wood, Dirt or Concrete"),
+            (SMALL_PLAN.replace("floor.gym", "floor.nowhere"), "unknown surface kind 'floor.nowhere'"),
+            (SMALL_PLAN.replace("prop bench.gym 1.75 -0.25", "prop bench.gym 0.25 0.25"), "prop Bench does not stand in a room"),
+            (SMALL_PLAN.replace("door a GymDoor", "door a"), "malformed 'door' line"),
+            (SMALL_PLAN.replace("plan\n", ""), "no 'plan' section"),
+            (SMALL_PLAN.replace("plan\n", "colour red\nplan\n"), "school.txt:7: unknown line 'colour'"),
+        ]
+        for plan, message in cases:
+            folder = Folder(plan, {"Level1.json": WIRING})
+            try:
+                code, err = folder.run()
+                self.assertEqual(code, 2, message)
+                self.assertIn(message, err)
+            finally:
+                folder.close()
+
+    def test_broken_wirings_name_the_file_and_the_fault(self):
+        cases = [
+            ("{", "Level1.json: not valid JSON"),
+            (dict(WIRING, weather="rain"), "Level1.json: unknown key 'weather'"),
+            ({k: v for k, v in WIRING.items() if k != "intro"}, "Level1.json: missing 'intro'"),
+            (dict(WIRING, number=2), "Level1.json: \"number\" must be 1"),
+            (dict(WIRING, doors=[{"doorway": "Nowhere"}]), "no doorway named 'Nowhere'"),
+            (dict(WIRING, groups=[{"name": "G", "children": []}]), "a group has a name and a comment"),
+        ]
+        for wiring, message in cases:
+            folder = Folder(wirings={"Level1.json": wiring})
+            try:
+                code, err = folder.run()
+                self.assertEqual(code, 2, message)
+                self.assertIn(message, err)
+                self.assertFalse(os.path.exists(os.path.join(folder.out, "Level1.json")))
+            finally:
+                folder.close()
+
+
+class Building(unittest.TestCase):
+    def setUp(self):
+        self.folder = Folder(wirings={"Level1.json": WIRING})
+        self.assertEqual(self.folder.run()[0], 0)
+        self.scene = self.folder.scene("Level1.json")
+        self.objects = {o.get("name"): o for o in walk(self.scene["objects"])}
+
+    def tearDown(self):
+        self.folder.close()
+
+    def test_floors_carry_their_rooms_ground_tag_and_are_walkable(self):
+        floors = [o for o in self.objects.values() if "Floor" in (o.get("name") or "")]
+        tags = {o["name"]: o["tag"] for o in floors}
+        self.assertTrue(all(t == "Concrete" for n, t in tags.items() if n.startswith("Corridor")), tags)
+        self.assertTrue(all(t == "Wood" for n, t in tags.items() if n.startswith("Gym")), tags)
+        for o in floors:
+            self.assertIn({"type": "BoxCollider", "walkable": True}, o["components"])
+
+    def test_the_doorway_is_floored_walled_above_and_holds_the_door(self):
+        # Floor area: 6 x 2 corridor cells, 2 doorway cells, 6 gym cells, at 0.25 m^2 each.
+        area = sum(o["scale"][0] * o["scale"][2] for o in self.objects.values() if "Floor" in (o.get("name") or ""))
+        self.assertAlmostEqual(area, (12 + 2 + 6) * 0.25)
+        lintel = self.objects["GymDoorLintel"]
+        self.assertEqual(lintel["position"], [2, 2.6, 0.25])
+        door = self.objects["TheGymDoor"]
+        self.assertEqual(door["prefab"], "Door")
+        self.assertEqual(door["position"], [2, 0, 0.25])
+        self.assertEqual(door["rotation"], [0, 0, 0])
+
+    def test_walls_cover_every_wall_cell_once(self):
+        walls = [o for o in self.objects["Walls"]["children"] if not o["name"].endswith("Lintel")]
+        area = sum(o["scale"][0] * o["scale"][2] for o in walls)
+        self.assertAlmostEqual(area, (8 * 6 - 20) * 0.25)  # 48 cells less 12 + 6 room and 2 doorway cells
+
+    def test_each_room_paints_its_own_walls_from_the_one_surface_table(self):
+        gym = self.objects["Gym"]
+        paint = [o for o in gym["children"] if "Paint" in o["name"]]
+        self.assertTrue(paint)
+        for o in paint:
+            self.assertEqual(o["components"], [make_levels.renderer("wall.gym")])
+
+    def test_check_finds_a_stale_scene_and_a_fresh_one(self):
+        self.assertEqual(self.folder.run("--check")[0], 0)
+        with open(os.path.join(self.folder.out, "Level1.json"), "a") as f:
+            f.write(" ")
+        code, err = self.folder.run("--check")
+        self.assertEqual(code, 1)
+        self.assertIn("Level1.json", err)
+
+
+class TheSchool(unittest.TestCase):
+    def test_every_room_and_doorway_is_drawn(self):
+        plan = make_levels.read_plan(os.path.join(make_levels.HERE, "school.txt"))
+        drawn = {ch for row in plan.grid for ch in row}
+        for letter, room in plan.rooms.items():
+            self.assertIn(letter, drawn, room["name"])
+        for letter, name in plan.doors.items():
+            self.assertIn(letter, drawn, name)
+        names = {room["name"] for room in plan.rooms.values()}
+        for needed in ("Corridor", "ClassroomA", "PrincipalOffice", "Cafeteria", "Gym", "ShowerRoom",
+                       "Detention", "Entrance"):
+            self.assertIn(needed, names)
+
+
+if __name__ == "__main__":
+    unittest.main()
