@@ -25,7 +25,6 @@ constexpr CaptionRule kRules[] = {
     {"Snoring", "[Snoring]"},        {"Gong", "[Gong]"},
     {"DoorOpen", "[Door opens]"},    {"DoorClose", "[Door closes]"},
     {"DoorLocked", "[Door locked]"}, {"Alarm", "[Alarm]"},
-    {"ChaseMusic", "[Chase music]"},
 };
 
 std::string footstepSide(Vec3 at, const CaptionEars& ears) {
