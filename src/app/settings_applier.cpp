@@ -18,7 +18,7 @@ void SettingsApplier::advance(float) {
         audio->setEffectsVolume(static_cast<float>(s.effectsVolume) / 100.0f);
     }
     if (auto* render = engine().system<RenderSystem>()) {
-        render->setQuality(s.graphics);
+        render->setQuality(s.graphics == 0 ? RenderQuality::Low : RenderQuality::High);
         render->setDebugOverlay(s.frameStats);
     }
 }

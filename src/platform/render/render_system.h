@@ -23,7 +23,7 @@ namespace hp {
 struct RenderSystemSettings {
     int screenWidth = 1024;
     int screenHeight = 576;
-    std::string assetRoot;  // where texture paths start
+    std::string assetRoot;  // where texture paths start; its materials.json is the shared material library
     std::string fontPath;   // empty: DejaVu Sans from the system
 };
 
@@ -47,6 +47,9 @@ class RenderSystem : public System {
     void setSceneSettings(const SceneRenderSettings& s) { scene_ = s; }
     SceneRenderSettings& sceneSettings() { return scene_; }
     void setFogEnabled(bool on) { scene_.fog.enabled = on; }
+    // Shadows and contact darkening are drawn at high quality only (the player's graphics choice).
+    void setQuality(RenderQuality q) { quality_ = q; }
+    RenderQuality quality() const { return quality_; }
 
     void defineMaterial(const std::string& name, const MaterialDesc& material) {
         materials_[name] = material;
@@ -55,17 +58,13 @@ class RenderSystem : public System {
     // The material a renderer draws with (its materials[0], or its own fields).
     Material resolveMaterial(Renderer& r);
 
-    // --- quality ---------------------------------------------------------------------------------------
-    // The player's graphics quality: 0 low, 1 high (other values read as high). Low draws the fog at
-    // `kLowQualityFogScale` of the scene's distances (the view ends sooner, less is drawn sharp) and at
-    // most `kLowQualityLights` lights per view. Effects added later scale with it by reading quality().
+    // Low quality also draws the fog at `kLowQualityFogScale` of the scene's distances (the view ends
+    // sooner) and at most `kLowQualityLights` lights per view.
     static constexpr float kLowQualityFogScale = 0.6f;
     static constexpr int kLowQualityLights = 4;
-    void setQuality(int quality) { quality_ = quality == 0 ? 0 : 1; }
-    int quality() const { return quality_; }
     // The scene settings a view is drawn with at the current quality.
     SceneRenderSettings viewSettings() const;
-    int lightLimit() const { return quality_ == 0 ? kLowQualityLights : kMaxLights; }
+    int lightLimit() const { return quality_ == RenderQuality::Low ? kLowQualityLights : kMaxLights; }
 
     // --- cameras ---------------------------------------------------------------------------------------
     // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr.
@@ -129,6 +128,7 @@ class RenderSystem : public System {
         std::uint64_t order = 0;
     };
     void log(const std::string& line);
+    void loadSharedMaterials(const std::string& assetRoot);
     void flushLog();  // only once attached to an engine
     void snapshot();
     void adoptExisting();
@@ -138,6 +138,7 @@ class RenderSystem : public System {
     std::unique_ptr<FrameRenderer> renderer_;
     int screenWidth_ = 1024, screenHeight_ = 576;
     SceneRenderSettings scene_;
+    RenderQuality quality_ = RenderQuality::High;
     MaterialLibrary materials_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
@@ -157,7 +158,6 @@ class RenderSystem : public System {
     bool pending_ = false;
     bool adopted_ = false;
     bool debugOverlay_ = false;
-    int quality_ = 1;
     struct Screenshot {
         std::string path;
         int multiplier;
