@@ -3,6 +3,7 @@
 #include "level/captions.h"
 #include "level/desktop_hud.h"
 #include "level/game_manager.h"
+#include "level/hud_feedback.h"
 #include "level/key_shortcut.h"
 #include "level/loading.h"
 #include "level/ui_controller.h"
@@ -17,6 +18,8 @@ void registerLevelScripts(Registry& registry) {
     registry.add<KeyShortcut>("KeyShortcut");
     registry.add<DesktopHud>("DesktopHud");
     registry.add<Captions>("Captions");
+    registry.add<ObjectiveLine>("ObjectiveLine");
+    registry.add<PickupToast>("PickupToast");
 }
 
 }  // namespace hp
