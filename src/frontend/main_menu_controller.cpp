@@ -143,7 +143,23 @@ Sequence MainMenuController::LSToMM() {
 
 // ---- starting a level -----------------------------------------------------------------------------------
 
+bool MainMenuController::mayStartLoading(int levelno) {
+    if (levelno < 1 || levelno > progress::kLastLevel) {
+        engine().log().warn("MainMenu: there is no level " + std::to_string(levelno) + " (levels run 1 to " +
+                            std::to_string(progress::kLastLevel) + "); staying on the menu");
+        return false;
+    }
+    if (isSequenceRunning("LoadingLevel")) {
+        engine().log().info("MainMenu: level " + std::to_string(levelno) +
+                            " asked for while a level loads; ignored");
+        return false;
+    }
+    return true;
+}
+
 void MainMenuController::LoadLevel(int levelno) {
+    // A second tap while the first load runs, or a number with no level, would load twice or nothing.
+    if (!mayStartLoading(levelno)) return;
     PrefsStore& prefs = services(*this).prefs();
     prefs.setInt(progress::kCurrentLevel, levelno);
     if (AdsManager* facade = ads()) facade->SHOW_INTERTITIAL("Gameplay");
@@ -206,7 +222,7 @@ void MainMenuController::WatchVideoPressed() {
 
 Sequence MainMenuController::AdWatchedLoadLevel() {
     co_await waitSeconds(kVideoOfferSeconds);
-    startSequence("LoadingLevel", LoadingLevel(levelSelected));
+    if (mayStartLoading(levelSelected)) startSequence("LoadingLevel", LoadingLevel(levelSelected));
     toggle(rewardFailPanel);
 }
 

@@ -74,6 +74,8 @@ class MainMenuController : public Script {
     void scheduleItems(const std::vector<Ref<GameObject>>& items);
     void showStars();
     AdsManager* ads() const;
+    // A level load may begin: the number names a level and no load is under way (logs why not).
+    bool mayStartLoading(int levelno);
 };
 
 }  // namespace hp

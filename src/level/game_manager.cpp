@@ -33,7 +33,7 @@ void GameManager::onUpdate() {
     if (currentTimeValue > 0) {
         currentTimeValue -= engine().time().deltaTime;
         setTimerText(getFormattedTime());
-    } else if (!gameEnded) {
+    } else if (canFail() && !levelCompleting) {
         LevelFailed_Direct(2, progress::kTimeRanOut);
         gameEnded = true;
     }
@@ -67,7 +67,8 @@ void GameManager::StartTimeAgain() {
 }
 
 void GameManager::TimeOver() {
-    if (gameEnded) return;
+    // Objectives all done in time: running out of it during the completion delay changes nothing.
+    if (!canFail() || levelCompleting) return;
     LevelFailed_Direct(2, progress::kTimeRanOut);
     gameEnded = true;
 }
@@ -90,12 +91,18 @@ void GameManager::EnemyKilled() {
 }
 
 void GameManager::CheckObjectives() {
-    if (allKilledComplete && enemiesDefeated == levelEnemies)
-        startSequence("LevelComplete", LevelComplete(1));
+    if (!allKilledComplete || enemiesDefeated != levelEnemies) return;
+    if (gameEnded) {
+        engine().log().info("GameManager: the kill count is reached but the level has already failed");
+        return;
+    }
+    levelCompleting = true;
+    startSequence("LevelComplete", LevelComplete(1));
 }
 
 void GameManager::ObjectiveFailed() {
-    if (gameEnded) return;
+    if (!canFail()) return;
+    abandonCompletion();
     LevelFailed_Direct(2, progress::kObjectiveFailed);
     gameEnded = true;
     gameStarted = false;
@@ -129,14 +136,16 @@ void GameManager::OnItemEquipped(std::string tagName) {
 }
 
 void GameManager::GotCaught() {
-    if (gameEnded) return;
+    if (!canFail()) return;
+    abandonCompletion();
     playOneShot(clips::kGong);
     LevelFailed_Direct(5, progress::kCaught);
     gameEnded = true;
 }
 
 void GameManager::GotCaughtSpecial() {
-    if (gameEnded) return;
+    if (!canFail()) return;
+    abandonCompletion();
     playOneShot(clips::kGong);
     LevelFailed_Direct(5, progress::kCaughtByDetentionWatcher);
     gameEnded = true;
@@ -154,7 +163,20 @@ void GameManager::hideHudExcept(std::string_view keptPanel) {
         if (child->name() != keptPanel) child->setActive(false);
 }
 
+void GameManager::abandonCompletion() {
+    if (!levelCompleting) return;
+    levelCompleting = false;
+    stopSequence("LevelComplete");
+    engine().log().info("GameManager: caught before the completion panel came up; the level fails");
+}
+
 void GameManager::LevelComplete_Direct(int delay) {
+    // Once caught (or failed otherwise) the level cannot be completed.
+    if (gameEnded) {
+        engine().log().info("GameManager: the last objective came after the level had failed; no completion");
+        return;
+    }
+    levelCompleting = true;
     resetAndDisableTouchLayer(player.get());
     hideHudExcept(names::kLevelCompletePanel);
     if (auto* cam = minimapCam.get()) cam->setActive(false);
@@ -171,6 +193,9 @@ void GameManager::LevelFailed_Direct(float delay, int failedHow) {
 Sequence GameManager::LevelComplete(int delay) {
     disableTouchLayer(player.get());
     co_await waitSeconds(static_cast<float>(delay));
+    if (gameEnded) co_return;
+    levelCompleting = false;
+    levelCompleted = true;
     if (auto* ui = uicontroller.get()) ui->LevelComplete();
 }
 
@@ -207,6 +232,8 @@ void GameManager::reflect(ClassBuilder<GameManager>& c) {
         .field("gameEnded", &GameManager::gameEnded)
         .field("gameStarted", &GameManager::gameStarted)
         .field("checkOnInteract", &GameManager::checkOnInteract)
+        .field("levelCompleting", &GameManager::levelCompleting)
+        .field("levelCompleted", &GameManager::levelCompleted)
         .op("LevelStarted", &GameManager::LevelStarted)
         .op("StartTimeUI", &GameManager::StartTimeUI)
         .op("StopTimeUI", &GameManager::StopTimeUI)

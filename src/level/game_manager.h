@@ -32,6 +32,11 @@ class GameManager : public Script {
     bool gameEnded = false;        // a failure has begun: later catches and time-outs are ignored
     bool gameStarted = false;      // the countdown runs
     bool checkOnInteract = false;  // the aim sound already played for this aim
+    // The completion has begun (last objective, or the kill count) and its panel is not up yet. A catch
+    // or a failed objective in this delay still fails the level; the countdown no longer can.
+    bool levelCompleting = false;
+    // The completion panel is up: the run is won, and nothing reported later changes that.
+    bool levelCompleted = false;
 
     // --- the level's controls and event lists --------------------------------------------------------
     void LevelStarted();
@@ -71,6 +76,10 @@ class GameManager : public Script {
     void setTimerText(const std::string& text);
     CustomEventsScript* hub() const;
     void hideHudExcept(std::string_view keptPanel);
+    // A failure may still begin: none has, and the completion panel is not up.
+    bool canFail() const { return !gameEnded && !levelCompleted; }
+    // A failure during the completion delay: the completion is called off before the failure begins.
+    void abandonCompletion();
 };
 
 }  // namespace hp

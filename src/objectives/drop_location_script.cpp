@@ -23,7 +23,22 @@ void DropLocationScript::onTriggerEnter(Collider& other) {
     list.emplace_back(&crate);
     engine().log().info("Crate " + crate.name() + " entered " + gameObject().name() + " (" +
                         countText(*this) + ")");
-    if (currentNumberCrates == goalNumberCrates) DoNecessaryThings();
+    if (currentNumberCrates != goalNumberCrates) return;
+    // A delivery is made of crates that have not counted here before.
+    const bool allNew = std::none_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) {
+        return r.get() && wasDelivered(*r.get());
+    });
+    if (!allNew) {
+        engine().log().info("Drop location " + gameObject().name() +
+                            ": a crate inside was delivered here already; no delivery");
+        return;
+    }
+    DoNecessaryThings();
+}
+
+bool DropLocationScript::wasDelivered(const GameObject& crate) const {
+    return std::any_of(delivered.begin(), delivered.end(),
+                       [&](const Ref<GameObject>& r) { return r.get() == &crate; });
 }
 
 void DropLocationScript::onTriggerLeave(Collider& other) {
@@ -39,7 +54,10 @@ void DropLocationScript::onTriggerLeave(Collider& other) {
 
 Sequence DropLocationScript::DoNecessaryThings() {
     for (auto& entry : list)
-        if (GameObject* crate = entry.get()) crate->setParent(&gameObject(), true);
+        if (GameObject* crate = entry.get()) {
+            crate->setParent(&gameObject(), true);
+            if (!wasDelivered(*crate)) delivered.push_back(entry);
+        }
     ConditionFullfilledEvents.invoke();
     if (GameObject* managerObject = engine().find(names::kGameManager))
         if (auto* manager = managerObject->getComponent<GameManager>())
@@ -56,7 +74,8 @@ void DropLocationScript::reflect(ClassBuilder<DropLocationScript>& c) {
         .field("ConditionFullfilledEvents", &DropLocationScript::ConditionFullfilledEvents)
         .field("GameManagerObjectivesFulfilledEvents",
                &DropLocationScript::GameManagerObjectivesFulfilledEvents)
-        .field("list", &DropLocationScript::list);
+        .field("list", &DropLocationScript::list)
+        .field("delivered", &DropLocationScript::delivered);
 }
 
 }  // namespace hp

@@ -120,7 +120,10 @@ void FirstPersonController::onUpdate() {
     // 2. Falls.
     updateFalls(grounded);
 
-    // 3. Running.
+    // 3. Running. The "Run" button (Shift, a gamepad shoulder) works like holding the HUD's run button.
+    const Input& in = engine().input();
+    if (in.getButtonDown("Run")) SetRunButton(true);
+    if (in.getButtonUp("Run")) SetRunButton(false);
     if (moving()) {
         if (runButtonPressed && m_CanRun) isRunning = true;
         if (!runButtonPressed) isRunning = false;

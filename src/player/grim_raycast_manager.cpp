@@ -16,6 +16,7 @@
 #include "player/grim_examine_rotation.h"
 #include "player/grim_food.h"
 #include "player/grim_interact_object.h"
+#include "player/grim_key_manager.h"
 #include "player/grim_peak.h"
 #include "player/grim_playable_audio.h"
 #include "player/grim_simple_inventory.h"
@@ -230,6 +231,9 @@ void Grim_RaycastManager::actions() {
 
     if (OnTagKey && !ExaminingObject && use) {
         engine().log().info("Key picked up");
+        // Every key taken counts in the player's key manager (key icon, count and "picked" text), in
+        // every level, whatever the level's own key-picked list does.
+        if (auto* keys = on<Grim_KeyManager>(Player)) keys->AddKey();
         if (auto* gm = m_Gm.get()) gm->OnItemEquipped(KeyTag);
         toastPickup();
         removeHit();

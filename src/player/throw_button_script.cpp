@@ -13,6 +13,15 @@ void ThrowButtonScript::onCreate() {
     isAiming = false;
 }
 
+// The "Throw" button (hold T or the middle mouse button, a gamepad trigger) works like holding the HUD's
+// throw button: the same throw-area rule, the same aim and release. While aiming, the mouse turns the view
+// through the aim pad, which passes the look axes through when no finger is on it.
+void ThrowButtonScript::onUpdate() {
+    const Input& in = engine().input();
+    if (in.getButtonDown("Throw")) OnThrowButtonDown();
+    if (in.getButtonUp("Throw")) OnThrowButtonUp();
+}
+
 void ThrowButtonScript::onStart() {
     player = Ref<GameObject>(engine().find(names::kPlayer));
     if (GameObject* p = player.get())

@@ -30,6 +30,7 @@ class ThrowButtonScript : public Script {
 
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
 
     static void reflect(ClassBuilder<ThrowButtonScript>& c);
 

@@ -72,6 +72,13 @@ Sequence AdsManager::InitialiseWhenConsentSettled() {
     co_await nextFrame();  // every script of the first scene has started: a due dialog is open by now
     while (ConsentScript::dialogShowing(engine())) co_await nextFrame();
     service().initialise(ConsentScript::getuserconsent(services(*this).prefs()));
+    serviceInitialised_ = true;
+}
+
+void AdsManager::ConsentChanged(bool userConsent) {
+    AdsManager& facade = live();
+    if (!facade.serviceInitialised_) return;
+    facade.service().setUserConsent(userConsent);
 }
 
 void AdsManager::checkAnalyticsDependencies() {

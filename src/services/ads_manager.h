@@ -53,6 +53,10 @@ class AdsManager : public Script {
     void HIDE_BANNER();
     void HIDE_ALL_ADS();
     void InitialiseAds();
+    // The player answered the consent question again (Settings -> Privacy choices): once the service is
+    // up it is told at once, so the next request already carries the new answer; before that, the
+    // service starts with the stored answer anyway.
+    void ConsentChanged(bool userConsent);
 
     // --- aliases for scene controls ---------------------------------------------------------------------
     void CallInterstitialAd(const std::string& placement) { SHOW_INTERTITIAL(placement); }
@@ -86,6 +90,7 @@ class AdsManager : public Script {
 
     bool liveInstance_ = false;
     bool subscribed_ = false;
+    bool serviceInitialised_ = false;
     std::vector<AdListenerId> subscriptions_;
     AdListenerId rewardedCompletedListener_ = 0;
 };

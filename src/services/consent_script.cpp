@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/host/services_system.h"
+#include "services/ads_manager.h"
 
 namespace hp {
 
@@ -58,6 +59,7 @@ void ConsentScript::Yes() {
     prefs().setInt(kShowConsent, 1);
     prefs().setInt(kSetConsent, 1);
     engine().time().timeScale = 1;
+    tellAds();
 }
 
 void ConsentScript::No() {
@@ -65,12 +67,18 @@ void ConsentScript::No() {
     prefs().setInt(kShowConsent, 1);
     prefs().setInt(kSetConsent, 0);
     engine().time().timeScale = 1;
+    tellAds();
 }
 
 void ConsentScript::Decline() {
     hideDialog();
     prefs().setInt(kSetConsent, 0);
     engine().time().timeScale = 1;
+    tellAds();
+}
+
+void ConsentScript::tellAds() {
+    if (AdsManager* facade = AdsManager::Instance(engine())) facade->ConsentChanged(getuserconsent(prefs()));
 }
 
 void ConsentScript::openPrivacyPolicy() {

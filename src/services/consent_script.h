@@ -44,6 +44,8 @@ class ConsentScript : public Script {
   private:
     void hideDialog();
     void clearComingFromOtherScene();
+    // A stored answer takes effect at once: the ads facade passes it on to the mediation service.
+    void tellAds();
     PrefsStore& prefs() const;
 };
 

@@ -19,10 +19,48 @@ GameObject& PlayerDetected::threatRoot() const {
     return parent ? *parent : gameObject();
 }
 
+namespace {
+bool isHiding(GameObject& player) {
+    auto* hiding = player.getComponentInParent<Grim_Hiding>();
+    return hiding && hiding->Hiding;
+}
+}  // namespace
+
 void PlayerDetected::onTriggerEnter(Collider& other) {
     GameObject& player = other.gameObject();
     if (!player.compareTag(names::kPlayerTag)) return;
-    if (auto* hiding = player.getComponentInParent<Grim_Hiding>(); hiding && hiding->Hiding) return;
+    if (isHiding(player)) {
+        hiddenInside_ = true;
+        return;
+    }
+    caught(player);
+}
+
+// Sight is not only a matter of walking in: a player who stops hiding while inside the volume is seen
+// on the next physics step, under the same rules as one walking in, unless the game has already ended.
+void PlayerDetected::onTriggerStay(Collider& other) {
+    GameObject& player = other.gameObject();
+    if (!player.compareTag(names::kPlayerTag)) return;
+    if (isHiding(player)) {
+        hiddenInside_ = true;
+        return;
+    }
+    if (!hiddenInside_) return;
+    hiddenInside_ = false;
+    if (!gameEnded()) caught(player);
+}
+
+void PlayerDetected::onTriggerLeave(Collider& other) {
+    if (other.gameObject().compareTag(names::kPlayerTag)) hiddenInside_ = false;
+}
+
+bool PlayerDetected::gameEnded() const {
+    GameObject* gmObject = engine().find(names::kGameManager);
+    auto* gm = gmObject ? gmObject->getComponent<GameManager>() : nullptr;
+    return gm && gm->gameEnded;
+}
+
+void PlayerDetected::caught(GameObject& player) {
     engine().log().info("PlayerDetected");
     if (detected) return;
     detected = true;

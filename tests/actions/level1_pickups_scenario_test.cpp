@@ -15,7 +15,12 @@ const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
 json runLevel1(const json& script, double seconds, double dt = 0) {
     return playScene("Level1", script, seconds,
-                     {"GameManager", "PlayerStart/Player/CamHolder/Camera/Interact"}, dt);
+                     {"GameManager", "PlayerStart/Player/CamHolder/Camera/Interact", "PlayerStart/Player"},
+                     dt);
+}
+
+const json& player(const json& report, const char* component) {
+    return report["watch"]["PlayerStart/Player"]["components"][component];
 }
 
 const json& manager(const json& report) {
@@ -50,6 +55,32 @@ TEST(Level1Pickups, TheKeyAndTheNotebookAreRealPickups) {
     EXPECT_EQ(soundCount(report, "Audio/Pickup"), 1);
     EXPECT_EQ(soundCount(report, "Audio/Equip"), 2);  // the level manager's, once per pickup
     EXPECT_FALSE(manager(report)["gameEnded"].get<bool>());
+}
+
+// The locker key reaches the player's key manager: the count, the key icon and the "picked" text.
+TEST(Level1Pickups, TheKeyCountsInTheKeyManager) {
+    json script = pickups();
+    script.erase(script.begin() + 4, script.end());  // up to the key
+    json report = runLevel1(script, 9);
+    EXPECT_EQ(player(report, "Grim_KeyManager")["Keys"], 1);
+    EXPECT_TRUE(player(report, "Grim_KeyManager")["HasKey"].get<bool>());
+    EXPECT_TRUE(player(report, "Grim_SimpleInventory")["hasKey"].get<bool>());
+    EXPECT_TRUE(textVisible(report, "Picked up a key")) << report["visibleTexts"].dump();
+}
+
+// Holding Shift while walking runs and spends stamina; let go, it comes back.
+TEST(Level1Pickups, ShiftRunsAndSpendsStamina) {
+    json script = json::array({
+        {{"at", 6.0}, {"click", kStartButton}},
+        {{"at", 6.5}, {"hold", "Run"}, {"for", 2.0}},
+        {{"at", 6.5}, {"hold", "Vertical"}, {"value", 1}, {"for", 2.0}},
+    });
+    json running = runLevel1(script, 8.3);
+    EXPECT_TRUE(player(running, "FirstPersonController")["isRunning"].get<bool>());
+    EXPECT_LT(player(running, "Grim_Stamina")["stamina"].get<float>(), 100.0f);
+    json rested = runLevel1(script, 20);
+    EXPECT_FALSE(player(rested, "FirstPersonController")["isRunning"].get<bool>());
+    EXPECT_FLOAT_EQ(player(rested, "Grim_Stamina")["stamina"].get<float>(), 100.0f);
 }
 
 TEST(Level1Pickups, EachPickupIsToastedByNameAndTheObjectiveLineCounts) {

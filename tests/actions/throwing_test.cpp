@@ -5,6 +5,8 @@
 
 #include "action_scene.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "support/game_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/touch_pad.h"
@@ -212,6 +214,52 @@ TEST(Throwing, TheCopyPassesThroughEverythingForItsFirstTenthOfASecond) {
     const float travelled = dot(stone->transform().position() - start, arm.transform().forward());
     EXPECT_GT(travelled, 0.6f);  // beyond the wall
     EXPECT_EQ(f.soundCount("Audio/StoneHit"), 0);
+}
+
+// Hold T (or the middle button, or a gamepad trigger: the virtual button "Throw") works as the HUD's
+// throw button: nothing outside a throw area; inside, holding aims and letting go throws.
+TEST(Throwing, TheThrowKeyAimsWhileHeldAndThrowsOnRelease) {
+    Throwing f;
+    Input& in = f.engine().input();
+    in.pressButton("Throw");
+    f.frames(1);
+    EXPECT_FALSE(ThrowButtonScript::isAiming);
+    in.releaseButton("Throw");
+    f.frames(1);
+
+    f.enterArea();
+    in.pressButton("Throw");
+    f.frames(1);
+    EXPECT_TRUE(ThrowButtonScript::isAiming);
+    EXPECT_TRUE(f.object("ThrowHud/Aim").activeSelf());
+    EXPECT_TRUE(f.object("ThrowHud/AimPad").activeSelf());
+    f.frames(10);
+    EXPECT_TRUE(ThrowButtonScript::isAiming);  // held: still aiming
+    in.releaseButton("Throw");
+    f.frames(1);
+    EXPECT_FALSE(ThrowButtonScript::isAiming);
+    f.seconds(0.5f);
+    EXPECT_EQ(f.stones().size(), 1u);
+}
+
+// The shipped player rig's arm throws: its Fire clip calls Throw, and the stone leaves along the view
+// fast enough to reach a camera across a room.
+TEST(Throwing, TheShippedRigsArmThrowsAStone) {
+    GameFixture f;
+    f.loadScene("Level1");
+    f.frames(1);
+    GameObject& arm = f.object("PlayerStart/Player/CamHolder/Camera/ThrowAnimation");
+    auto* thrower = arm.getComponent<ThrowingScript>();
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_NE(thrower->throwObjectPrefab.get(), nullptr);
+    thrower->SetThrowButton(true);
+    f.seconds(0.5f);
+    GameObject* stone = nullptr;
+    for (auto* r : f.engine().rootObjects())
+        if (r->name().find("StoneTemplate") != std::string::npos && r->activeSelf()) stone = r;
+    ASSERT_NE(stone, nullptr);
+    const Vec3 v = stone->getComponent<Rigidbody>()->velocity();
+    EXPECT_GT(dot(v, arm.transform().forward()), 5.0f);
 }
 
 }  // namespace

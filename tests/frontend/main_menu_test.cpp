@@ -211,6 +211,49 @@ TEST_F(MainMenu, LoadLevelFourStoresLogsAndLoadsElevenSecondsLater) {
     EXPECT_NEAR(fx.engine().time().time - pressedAt, 11.0, 0.1);
 }
 
+TEST_F(MainMenu, ASecondTapWhileALevelLoadsIsIgnored) {
+    loadMenu();
+    fx.seconds(0.5f);
+    const size_t adsBefore = services().adCalls().size();
+    menu().LoadLevel(4);
+    fx.seconds(0.5f);
+    menu().LoadLevel(4);  // the same button again, mid-fade
+    fx.seconds(2.0f);
+    menu().LoadLevel(6);  // another one, under the loading panel
+    EXPECT_EQ(prefs().getInt("currentLvl", -1), 4);
+    EXPECT_EQ(services().local().analytics().events().size(), 1u);
+    size_t interstitials = 0;
+    for (size_t i = adsBefore; i < services().adCalls().size(); ++i)
+        interstitials += services().adCalls()[i].call == "SHOW_INTERTITIAL";
+    EXPECT_EQ(interstitials, 1u);
+    EXPECT_EQ(prefs().getInt("NUMBER", -1), 1);
+    fx.seconds(9.0f);
+    EXPECT_EQ(fx.engine().activeSceneName(), "Level4");
+    int ignored = 0;
+    for (const std::string& line : fx.engine().log().lines())
+        ignored += line.find("while a level loads; ignored") != std::string::npos;
+    EXPECT_EQ(ignored, 2);
+}
+
+TEST_F(MainMenu, ALevelNumberOutsideOneToTenIsRefusedAndTheMenuStays) {
+    for (int level : {0, 11, -3}) {
+        loadMenu();
+        fx.seconds(0.5f);
+        const size_t adsBefore = services().adCalls().size();
+        menu().LoadLevel(level);
+        fx.seconds(12.0f);
+        EXPECT_EQ(fx.engine().activeSceneName(), "Menu") << level;
+        EXPECT_EQ(prefs().getInt("currentLvl", -1), -1) << level;
+        EXPECT_TRUE(services().local().analytics().events().empty()) << level;
+        EXPECT_EQ(services().adCalls().size(), adsBefore) << level;
+        EXPECT_FALSE(shown("Loading")) << level;
+        bool logged = false;
+        for (const std::string& line : fx.engine().log().lines())
+            logged = logged || line.find("there is no level " + std::to_string(level)) != std::string::npos;
+        EXPECT_TRUE(logged) << level;
+    }
+}
+
 TEST_F(MainMenu, OfferTextNamesTheBonusOfTheOfferedLevel) {
     const std::string coffee = "Watch video to get coffee! (Walk speed increase)";
     const std::string both = "Watch video to get a coffee and an energy drink! (Walk and run speed increase)";

@@ -316,5 +316,55 @@ TEST(AdsFacadeConsent, AnEarlierRefusalIsNeverTurnedIntoConsent) {
     EXPECT_EQ(game.ads().calls().front().outcome, "consent refused");
 }
 
+// Agreeing at first launch, then answering again in Settings -> Privacy choices: the service hears the
+// new answer at once, and the very next ad request goes out with it, without a restart.
+TEST(AdsFacadeConsent, AnAnswerChangedLaterReachesTheServiceAtOnce) {
+    struct Case {
+        const char* first;
+        const char* later;
+        bool consent;
+    };
+    for (const Case& c : {Case{"Yes", "No", false}, Case{"Yes", "Decline", false}, Case{"No", "Yes", true}}) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.later);
+        ServicesGame game;
+        game.load(json::array({facadeObject(), consentObject()}));
+        game.fx().frames(2);
+        auto& consent = game.fx().component<ConsentScript>("Consent");
+        game.engine().registry().call(consent, c.first, Arg{});
+        game.fx().seconds(1);  // the service is up and its first ads are loaded
+        ASSERT_TRUE(game.ads().initialised());
+        EXPECT_EQ(game.ads().userConsent(), !c.consent);
+
+        consent.ShowConsentDialog();
+        game.engine().registry().call(consent, c.later, Arg{});
+        EXPECT_EQ(game.ads().userConsent(), c.consent);
+        const size_t from = game.ads().calls().size();
+        game.facade().SHOW_INTERTITIAL("Gameplay");
+        game.fx().seconds(3);  // shown, closed and asked for again
+        std::vector<std::string> requests;
+        for (size_t i = from; i < game.ads().calls().size(); ++i) {
+            const auto& call = game.ads().calls()[i];
+            requests.push_back(call.name);
+            EXPECT_EQ(call.userConsent, c.consent) << call.name << " " << call.placement;
+        }
+        EXPECT_FALSE(requests.empty());
+        ASSERT_GT(from, 0u);
+        EXPECT_EQ(game.ads().calls()[from - 1].name, "setUserConsent");  // told once, at the answer
+        EXPECT_EQ(game.ads().calls()[from - 1].outcome, c.consent ? "consent given" : "consent refused");
+    }
+}
+
+// Before the service is up there is nothing to tell: it starts with the stored answer.
+TEST(AdsFacadeConsent, AnAnswerBeforeTheServiceIsUpIsTakenAtInitialisation) {
+    ServicesGame game;
+    game.load(json::array({facadeObject(), consentObject()}));
+    game.fx().frames(2);
+    game.fx().component<ConsentScript>("Consent").No();
+    game.fx().frames(2);
+    ASSERT_TRUE(game.ads().initialised());
+    EXPECT_EQ(game.ads().calls().front().name, "initialise");
+    EXPECT_EQ(game.ads().calls().front().outcome, "consent refused");
+}
+
 }  // namespace
 }  // namespace hp::test

@@ -161,5 +161,44 @@ TEST(EndPanels, FailureWithThePlayerGoneStopsTimeAtOnce) {
     EXPECT_EQ(f.timeScale(), 0);
 }
 
+// A catch wins over a completion that has not shown its panel yet, and loses to one that has; a time-out
+// in the completion delay changes nothing (the objectives were done in time).
+TEST(EndPanels, ACatchBeforeTheCompletionPanelFailsTheLevelAndOneAfterItChangesNothing) {
+    struct Case {
+        const char* what;
+        float catchAfter;  // seconds after the last objective; < 0: the catch comes first
+        const char* report;
+        bool won;
+    } cases[] = {
+        {"caught in the completion delay", 1.0f, "GotCaught", false},
+        {"caught by the watcher in the delay", 1.0f, "GotCaughtSpecial", false},
+        {"objective failed in the delay", 1.0f, "ObjectiveFailed", false},
+        {"caught, then the last objective", -1.0f, "GotCaught", false},
+        {"caught once the panel is up", 2.5f, "GotCaught", true},
+        {"time over in the delay", 1.0f, "TimeOver", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelFixture f;
+        f.load(levelSceneJson(), "Level1");
+        f.frames(1);
+        f.gm().LevelStarted();
+        auto report = [&] { f.engine().registry().call(f.gm(), c.report, {}); };
+        if (c.catchAfter < 0) report();
+        for (int i = 0; i < f.gm().noOfObjectivesInLevel; ++i) f.gm().AnotherObjectiveDone();
+        if (c.catchAfter >= 0) {
+            f.seconds(c.catchAfter);
+            report();
+        }
+        f.engine().time().timeScale = 1;  // time runs on after a panel, so a failure still pending would show
+        f.seconds(6);
+        EXPECT_EQ(f.active("MyUI/LevelCompletePanel"), c.won);
+        EXPECT_EQ(f.active("MyUI/LevelFailedPanel"), !c.won);
+        EXPECT_EQ(f.services().prefs().getInt("LevelsUnlocked", 1), c.won ? 2 : 1);
+        EXPECT_EQ(f.services().prefs().getInt("Level1Stars", 0), c.won ? 3 : 0);
+        EXPECT_EQ(f.gm().levelCompleted, c.won);
+    }
+}
+
 }  // namespace
 }  // namespace hp::test

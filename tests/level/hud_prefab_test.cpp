@@ -7,6 +7,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "player/first_person_controller.h"
 
 namespace hp::test {
 namespace {
@@ -63,6 +64,20 @@ TEST_F(ShippedHud, InteractButtonHoldsFireOne) {
     button.pointerUp();
     f.frames(1);
     EXPECT_FALSE(f.engine().input().getButton("Fire1"));
+}
+
+// The HUD's run button holds the run button of the controller on "Player".
+TEST_F(ShippedHud, RunButtonRunsWhileHeld) {
+    auto& button = f.component<UiButton>("MyUI/RunButton");
+    auto& fpc = f.component<FirstPersonController>("Player");
+    button.pointerDown();
+    f.frames(1);
+    EXPECT_TRUE(fpc.runButtonPressed);
+    EXPECT_FALSE(fpc.m_IsWalking);
+    button.pointerUp();
+    f.frames(1);
+    EXPECT_FALSE(fpc.runButtonPressed);
+    EXPECT_TRUE(fpc.m_IsWalking);
 }
 
 TEST_F(ShippedHud, StartPauseResumeThroughTheButtons) {

@@ -39,6 +39,21 @@ TEST_F(RunButton, MovingWithItHeldRunsAndReleasingItWalks) {
     EXPECT_NEAR(travelled(0.5f), 0.5f * 5, 0.15f);
 }
 
+// Shift (or a gamepad shoulder) presses the virtual button "Run": the same as holding the HUD's button.
+TEST_F(RunButton, TheRunKeyRunsWhileHeld) {
+    engine().input().pressButton("Run");
+    hold("Vertical", 1);
+    game.frames(20);
+    EXPECT_TRUE(fpc->runButtonPressed);
+    EXPECT_TRUE(fpc->isRunning);
+    EXPECT_NEAR(travelled(0.5f), 0.5f * 10, 0.2f);
+    engine().input().releaseButton("Run");
+    game.frames(2);
+    EXPECT_FALSE(fpc->runButtonPressed);
+    EXPECT_FALSE(fpc->isRunning);
+    EXPECT_NEAR(travelled(0.5f), 0.5f * 5, 0.15f);
+}
+
 TEST_F(RunButton, TheRunButtonIsCalledByNameFromTheHud) {
     auto& registry = engine().registry();
     ASSERT_TRUE(registry.call(*fpc, "SetRunButton", Arg(true)));

@@ -23,27 +23,53 @@ PlayerDetected& sight(ThreatFixture& f, const std::string& teacher = "T_Teacher"
     return *f.object(teacher + "/SightCollider").getComponent<PlayerDetected>();
 }
 
-TEST(SightDetection, HiddenEntryThenUnhidingInsideDoesNotCatchButAFreshUnhiddenEntryDoes) {
+// Walking in hidden is not seen; stepping out of hiding inside the volume is, as if just walking in.
+TEST(SightDetection, HiddenEntryIsNotSeenButUnhidingInsideTheVolumeIsCaught) {
+    ThreatFixture f;
+    f.load(threatScene({standingTeacher()}));
+    f.frames(3);
+    f.hiding().OnHide(false);
+    f.putPlayer({0, 1, 3});
+    f.frames(30);
+    EXPECT_FALSE(sight(f).detected);
+    EXPECT_EQ(f.logCount("PlayerDetected"), 0);
+    f.hiding().OffHide(false);
+    f.frames(2);  // the next physics step sees them
+    EXPECT_TRUE(sight(f).detected);
+    EXPECT_EQ(f.logCount("PlayerDetected"), 1);
+    EXPECT_TRUE(f.gm().gameEnded);
+    EXPECT_EQ(f.soundCount("Audio/Gong"), 1);
+    EXPECT_TRUE(f.enemy("T_Teacher").followingPlayer);
+}
+
+// The same rules as walking in: a player who walked out and back in hidden, or who unhides once the game
+// has ended, is not caught by it.
+TEST(SightDetection, UnhidingInsideCatchesOnlyWhileTheGameGoesOn) {
     ThreatFixture f;
     f.load(threatScene({standingTeacher()}));
     f.frames(3);
     f.hiding().OnHide(false);
     f.putPlayer({0, 1, 3});
     f.frames(10);
+    f.gm().TimeOver();
     f.hiding().OffHide(false);
-    f.frames(60);  // unhidden, still standing in the volume: the test is made only at entry
+    f.frames(10);
     EXPECT_FALSE(sight(f).detected);
     EXPECT_EQ(f.logCount("PlayerDetected"), 0);
-    EXPECT_FALSE(f.gm().gameEnded);
 
-    f.putPlayer({0, 1, -10});
-    f.frames(5);
-    f.putPlayer({0, 1, 3});
-    f.frames(5);
-    EXPECT_TRUE(sight(f).detected);
-    EXPECT_EQ(f.logCount("PlayerDetected"), 1);
-    EXPECT_TRUE(f.gm().gameEnded);
-    EXPECT_EQ(f.soundCount("Audio/Gong"), 1);
+    // Hidden while leaving: stepping out of hiding outside the volume is nothing to it.
+    ThreatFixture g;
+    g.load(threatScene({standingTeacher()}));
+    g.frames(3);
+    g.hiding().OnHide(false);
+    g.putPlayer({0, 1, 3});
+    g.frames(10);
+    g.putPlayer({0, 1, -10});
+    g.frames(5);
+    g.hiding().OffHide(false);
+    g.frames(10);
+    EXPECT_FALSE(sight(g).detected);
+    EXPECT_FALSE(g.gm().gameEnded);
 }
 
 TEST(SightDetection, TheCatchSwitchesToTheThreatsCameraAndFreezesThePlayer) {

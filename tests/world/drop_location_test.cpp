@@ -79,9 +79,11 @@ TEST(DropLocation, OtherTagsChangeNothing) {
     EXPECT_EQ(f.drop().currentNumberCrates, 0);
 }
 
-TEST(DropLocation, ACrateThatLeavesAndComesBackRunsTheWholeDeliveryAgainBothListsIncluded) {
+// Each crate counts once per drop location: a delivered crate that leaves and comes back is counted in
+// and out, but neither list fires again, nor when another crate takes its place.
+TEST(DropLocation, ADeliveredCrateThatLeavesAndComesBackDeliversNothingAgain) {
     // The first list rings a bell; the threshold is the objective count the level stays at, so the
-    // second list fires on every delivery.
+    // second list would fire on every delivery.
     DropFixture f(json{{"gameManagerObjectiveNumberToInvokeCertainEvents", 0},
                        {"ConditionFullfilledEvents", {{{"target", "Bell"}, {"op", "Play"}}}}});
     f.bring(0);
@@ -94,27 +96,29 @@ TEST(DropLocation, ACrateThatLeavesAndComesBackRunsTheWholeDeliveryAgainBothList
     ASSERT_EQ(f.drop().list.size(), 2u);
     EXPECT_EQ(f.drop().list[0].get(), &f.object("Crate0"));
     EXPECT_EQ(f.drop().list[1].get(), &f.object("Crate2"));
-    EXPECT_EQ(f.soundCount("Audio/Reveal"), 1);  // leaving fires nothing
-    EXPECT_EQ(f.gm().enemiesDefeated, 1);
     f.bring(1);
     EXPECT_EQ(f.drop().currentNumberCrates, 3);
-    EXPECT_EQ(f.soundCount("Audio/Reveal"), 2);
-    EXPECT_EQ(f.gm().enemiesDefeated, 2);
     EXPECT_EQ(f.drop().list.back().get(), &f.object("Crate1"));
-    EXPECT_EQ(f.object("Crate1").parent()->name(), "Drop");
+    EXPECT_EQ(f.soundCount("Audio/Reveal"), 1);
+    EXPECT_EQ(f.gm().enemiesDefeated, 1);
+    f.takeAway(2);
+    f.bring(3);  // a fresh crate among two delivered ones
+    EXPECT_EQ(f.drop().currentNumberCrates, 3);
+    EXPECT_EQ(f.soundCount("Audio/Reveal"), 1);
+    EXPECT_EQ(f.gm().enemiesDefeated, 1);
 }
 
-TEST(DropLocation, BothListsFireAgainOnARedelivery) {
-    DropFixture f(json{{"gameManagerObjectiveNumberToInvokeCertainEvents", 1}});
+// A drop location taking one crate at a time counts each crate once, however often it is pushed in.
+TEST(DropLocation, WithAGoalOfOneEachCrateCountsOnce) {
+    DropFixture f(json{{"goalNumberCrates", 1}});
     f.bring(0);
-    f.bring(1);
-    f.bring(2);
     EXPECT_EQ(f.gm().noOfObjectivesDone, 1);
-    EXPECT_EQ(f.gm().enemiesDefeated, 1);  // the count the first list just made is seen
-    f.takeAway(2);
-    f.bring(2);
-    EXPECT_EQ(f.gm().noOfObjectivesDone, 2);  // the first list again
-    EXPECT_EQ(f.gm().enemiesDefeated, 1);     // 2 is not the threshold
+    f.takeAway(0);
+    f.bring(0);
+    EXPECT_EQ(f.gm().noOfObjectivesDone, 1);
+    f.takeAway(0);
+    f.bring(1);
+    EXPECT_EQ(f.gm().noOfObjectivesDone, 2);
 }
 
 TEST(DropLocation, AFourthCrateDoesNotDeliverAgain) {

@@ -39,6 +39,9 @@ class AdService {
     virtual ~AdService() = default;
 
     virtual void initialise(bool userConsent) = 0;
+    // The player changed their consent answer after initialise: every request from now on goes out
+    // with the new answer.
+    virtual void setUserConsent(bool userConsent) = 0;
 
     virtual bool isInterstitialAvailable(std::string_view placement) = 0;
     virtual void loadInterstitial(std::string_view placement) = 0;

@@ -51,6 +51,11 @@ void LocalAdService::initialise(bool userConsent) {
     queue_.push_back({AdEvent::InitialisationSucceeded, {}});
 }
 
+void LocalAdService::setUserConsent(bool userConsent) {
+    userConsent_ = userConsent;
+    note("setUserConsent", "", userConsent ? "consent given" : "consent refused");
+}
+
 bool LocalAdService::isInterstitialAvailable(std::string_view placement) {
     return available(AdKind::Interstitial, "isInterstitialAvailable", placement);
 }
@@ -264,7 +269,7 @@ double LocalAdService::nextUniform() {
 }
 
 void LocalAdService::note(std::string name, std::string_view placement, std::string outcome) {
-    calls_.push_back({std::move(name), std::string(placement), std::move(outcome), clock_.now});
+    calls_.push_back({std::move(name), std::string(placement), std::move(outcome), clock_.now, userConsent_});
 }
 
 void LocalAdService::say(std::string line) const {

@@ -17,10 +17,11 @@ namespace hp {
 
 // One call made to the ad service, for the runner's report.
 struct AdServiceCall {
-    std::string name;       // the operation, e.g. "showInterstitial"
-    std::string placement;  // empty where the operation takes none
-    std::string outcome;    // what the service did, e.g. "shown", "nothing loaded", "available"
-    double at = 0.0;        // unscaled seconds since start
+    std::string name;          // the operation, e.g. "showInterstitial"
+    std::string placement;     // empty where the operation takes none
+    std::string outcome;       // what the service did, e.g. "shown", "nothing loaded", "available"
+    double at = 0.0;           // unscaled seconds since start
+    bool userConsent = false;  // the consent answer in force when the call was made
 };
 
 // The full-screen test ad that is on screen.
@@ -49,6 +50,7 @@ class LocalAdService final : public AdService {
     LocalAdService(AdSettings settings, std::uint64_t seed, ServiceLogSink log = {});
 
     void initialise(bool userConsent) override;
+    void setUserConsent(bool userConsent) override;
 
     bool isInterstitialAvailable(std::string_view placement) override;
     void loadInterstitial(std::string_view placement) override;
