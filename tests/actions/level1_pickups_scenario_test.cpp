@@ -68,14 +68,15 @@ TEST(Level1Pickups, TheKeyCountsInTheKeyManager) {
     EXPECT_TRUE(textVisible(report, "Picked up a key")) << report["visibleTexts"].dump();
 }
 
-// Holding Shift while walking runs and spends stamina; let go, it comes back.
+// Holding Shift while walking runs and spends stamina; let go, it comes back. (Backwards, toward the
+// corridor's west wall: running ahead would meet the teacher.)
 TEST(Level1Pickups, ShiftRunsAndSpendsStamina) {
     json script = json::array({
         {{"at", 6.0}, {"click", kStartButton}},
-        {{"at", 6.5}, {"hold", "Run"}, {"for", 2.0}},
-        {{"at", 6.5}, {"hold", "Vertical"}, {"value", 1}, {"for", 2.0}},
+        {{"at", 6.5}, {"hold", "Run"}, {"for", 0.6}},
+        {{"at", 6.5}, {"hold", "Vertical"}, {"value", -1}, {"for", 0.6}},
     });
-    json running = runLevel1(script, 8.3);
+    json running = runLevel1(script, 7.0);
     EXPECT_TRUE(player(running, "FirstPersonController")["isRunning"].get<bool>());
     EXPECT_LT(player(running, "Grim_Stamina")["stamina"].get<float>(), 100.0f);
     json rested = runLevel1(script, 20);
