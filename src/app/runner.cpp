@@ -69,6 +69,7 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
     cfg.assetsDir = findAssetsDir(o.assets, argv0);
     cfg.dataDir = defaultDataDir(o);
     cfg.seed = o.seed;
+    cfg.storeLinesToStderr = true;
     GameHost game(std::move(cfg));
     std::vector<std::string> faults;
     if (!game.start(o.scene, faults)) {
