@@ -57,6 +57,22 @@ const Route kRoutes[] = {
     {"Level3", "Level3-caught.json", Ends::Failed, "You got caught.", 30, 0},
     // ... waiting in the entrance hall until the two minutes are up.
     {"Level3", "Level3-timeout.json", Ends::Failed, "You ran out of time.", 140, 0},
+    // Level 4: the office key in the brother's first doze, then out to the corridor.
+    {"Level4", "Level4-win.json", Ends::Won, nullptr, 25, 0},
+    {"Level4", "Level4-win.json", Ends::Won, nullptr, 25, 0.5},
+    // ... standing in front of the desk until he looks up: the brother's own message in build index 4.
+    {"Level4", "Level4-caught.json", Ends::Failed,
+     "You were supposed to wait until Rusty's brother was not looking.", 33, 0},
+    // ... in the strip by the door until the ninety seconds are up.
+    {"Level4", "Level4-timeout.json", Ends::Failed, "You ran out of time.", 113, 0},
+    // Level 7: the key, then both locker items in Coach Hale's first shower, then out of the gym.
+    {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0},
+    {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0.5},
+    // ... lingering at the gym locker until he looks out.
+    {"Level7", "Level7-caught.json", Ends::Failed,
+     "You were supposed to wait until the teacher was not looking.", 40, 0},
+    // ... hiding in the gym until the two and a half minutes are up.
+    {"Level7", "Level7-timeout.json", Ends::Failed, "You ran out of time.", 175, 0},
 };
 
 // Test names and failure lines show the route, not the bytes of the row.
