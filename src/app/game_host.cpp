@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/settings_applier.h"
 #include "game/register_game.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -48,9 +49,11 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     rs.screenWidth = config_.screenWidth;
     rs.screenHeight = config_.screenHeight;
     rs.assetRoot = config_.assetsDir.string();
-    e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
+    const bool headless = config_.renderDevice == nullptr;
+    e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs)).setSkipDrawing(headless);
     e.addSystem(std::make_unique<UiSystem>())
         .setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
+    e.addSystem(std::make_unique<SettingsApplier>());
 
     loader_ = std::make_unique<SceneLoader>(config_.assetsDir.string());
     e.setSceneSource(loader_->source());

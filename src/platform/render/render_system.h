@@ -35,6 +35,11 @@ class RenderSystem : public System {
 
     FrameRenderer& renderer() { return *renderer_; }
     bool headless() const { return !renderer_->device().producesPixels(); }
+    // For runs nothing will show (headless, no screenshot): render() then reads no renderer, builds no
+    // snapshot and draws nothing, so no instance batches are made; scripts' onDraw calls are dropped at
+    // the next render(). A requested screenshot still snapshots and draws its frame.
+    void setSkipDrawing(bool skip) { skipDrawing_ = skip; }
+    bool skipDrawing() const { return skipDrawing_; }
 
     // --- screen ------------------------------------------------------------------------------------
     void setScreenSize(int width, int height);
@@ -57,6 +62,14 @@ class RenderSystem : public System {
     const MaterialDesc* material(std::string_view name) const;
     // The material a renderer draws with (its materials[0], or its own fields).
     Material resolveMaterial(Renderer& r);
+
+    // Low quality also draws the fog at `kLowQualityFogScale` of the scene's distances (the view ends
+    // sooner) and at most `kLowQualityLights` lights per view.
+    static constexpr float kLowQualityFogScale = 0.6f;
+    static constexpr int kLowQualityLights = 4;
+    // The scene settings a view is drawn with at the current quality.
+    SceneRenderSettings viewSettings() const;
+    int lightLimit() const { return quality_ == RenderQuality::Low ? kLowQualityLights : kMaxLights; }
 
     // --- cameras ---------------------------------------------------------------------------------------
     // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr.
@@ -150,6 +163,7 @@ class RenderSystem : public System {
     bool pending_ = false;
     bool adopted_ = false;
     bool debugOverlay_ = false;
+    bool skipDrawing_ = false;
     struct Screenshot {
         std::string path;
         int multiplier;
