@@ -33,6 +33,14 @@ const Route kRoutes[] = {
      "You were supposed to wait until the teacher was not looking.", 40, 0},
     // ... safe at the seat until the two minutes are up.
     {"Level2", "Level2-timeout.json", Ends::Failed, "You ran out of time.", 150, 0},
+    // Level 7: the key, then both locker items in Coach Hale's first shower, then out of the gym.
+    {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0},
+    {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0.5},
+    // ... lingering at the gym locker until he looks out.
+    {"Level7", "Level7-caught.json", Ends::Failed,
+     "You were supposed to wait until the teacher was not looking.", 40, 0},
+    // ... hiding in the gym until the two and a half minutes are up.
+    {"Level7", "Level7-timeout.json", Ends::Failed, "You ran out of time.", 175, 0},
 };
 
 // Test names and failure lines show the route, not the bytes of the row.
