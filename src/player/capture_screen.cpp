@@ -18,6 +18,8 @@ void CaptureScreen::onUpdate() {
     if (auto* render = engine().system<RenderSystem>()) render->requestScreenshot(path.string(), 4);
     num += 1;
     services(*this).prefs().setInt("Screenshot", num);
+    // The player hears nothing and sees the picture nowhere: a short note says it was taken.
+    services(*this).app().toasts().showToast(std::string(kScreenshotSavedNote));
 }
 
 }  // namespace hp
