@@ -205,8 +205,8 @@ TEST_F(DesktopPlay, TheStatisticsBarKeepsClearOfThePauseButtonOnEveryScreen) {
 TEST_F(DesktopPlay, TheScreenshotKeyLeavesANote) {
     startPlaying();
     key("K");
-    ASSERT_TRUE(f.game().services().app().toasts().lastToast().has_value());
-    EXPECT_EQ(f.game().services().app().toasts().lastToast()->text, "Screenshot saved");
+    EXPECT_TRUE(shown("Screenshot saved"));
+    EXPECT_EQ(f.game().services().prefs().getInt("Screenshot", 0), 2);  // numbered on for the next one
 }
 
 TEST_F(DesktopPlay, CaptionsShowWhileTheSoundPlaysAndOnlyWhenSwitchedOn) {
@@ -225,6 +225,8 @@ TEST_F(DesktopPlay, CaptionsShowWhileTheSoundPlaysAndOnlyWhenSwitchedOn) {
     EXPECT_TRUE(shown("[Snoring]"));
     source.stop();
     frames(2);
+    EXPECT_TRUE(shown("[Snoring]"));  // held a moment, so short sounds in a row read steadily
+    frames(30);
     EXPECT_FALSE(shown("[Snoring]"));
     EXPECT_FALSE(f.object("MyUI/CaptionLine").activeSelf());
 }
