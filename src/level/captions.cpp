@@ -68,7 +68,7 @@ std::string captionLine(const std::vector<PlayingSound>& sounds, const CaptionEa
 void Captions::onUpdate() {
     GameObject* target = line.get();
     if (!target) return;
-    std::string text;
+    const double now = engine().time().unscaledTime;
     AudioSystem* audio = engine().system<AudioSystem>();
     if (audio && services(*this).prefs().getInt(settings_keys::kCaptions, 0) != 0) {
         CaptionEars ears;
@@ -77,14 +77,30 @@ void Captions::onUpdate() {
             ears.right = l->transform().right();
             ears.forward = l->transform().forward();
         }
-        text = captionLine(audio->playingSounds(), ears, footstepRange);
+        for (const auto& sound : audio->playingSounds()) {
+            auto c = captionFor(sound, ears, footstepRange);
+            if (!c) continue;
+            auto it =
+                std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.caption == *c; });
+            if (it == shown_.end())
+                shown_.push_back({*c, now});
+            else
+                it->lastHeard = now;
+        }
+    } else {
+        shown_.clear();
     }
+    std::erase_if(shown_, [&](const Shown& s) { return now - s.lastHeard > holdSeconds; });
+    std::string text;
+    for (const auto& s : shown_) text += (text.empty() ? "" : "   ") + s.caption;
     if (auto* t = target->getComponent<UiText>()) t->SetText(text);
     if (target->activeSelf() != !text.empty()) target->setActive(!text.empty());
 }
 
 void Captions::reflect(ClassBuilder<Captions>& c) {
-    c.field("line", &Captions::line).field("footstepRange", &Captions::footstepRange);
+    c.field("line", &Captions::line)
+        .field("footstepRange", &Captions::footstepRange)
+        .field("holdSeconds", &Captions::holdSeconds);
 }
 
 }  // namespace hp

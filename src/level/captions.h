@@ -1,6 +1,7 @@
 // Captions for the sounds that matter to play, while the player has them on: a line at the bottom of
 // the screen ("[Snoring]", "[Footsteps, left]") for as long as the sound plays. Footsteps count only
-// for threats within `footstepRange` metres, and say from which side they come.
+// for threats within `footstepRange` metres, and say from which side they come. A caption stays
+// `holdSeconds` (real time) after its sound ends, so a run of footsteps reads as one steady line.
 #pragma once
 
 #include <optional>
@@ -19,9 +20,17 @@ class Captions : public Script {
   public:
     Ref<GameObject> line;  // a UiText at the bottom of the HUD, shown only with a caption on it
     float footstepRange = 15;
+    float holdSeconds = 0.5f;
 
     void onUpdate() override;
     static void reflect(ClassBuilder<Captions>& c);
+
+  private:
+    struct Shown {
+        std::string caption;
+        double lastHeard = 0;
+    };
+    std::vector<Shown> shown_;
 };
 
 // Where the listener is and which way it faces, for the side of a sound.

@@ -225,6 +225,8 @@ TEST_F(DesktopPlay, CaptionsShowWhileTheSoundPlaysAndOnlyWhenSwitchedOn) {
     EXPECT_TRUE(shown("[Snoring]"));
     source.stop();
     frames(2);
+    EXPECT_TRUE(shown("[Snoring]"));  // held a moment, so short sounds in a row read steadily
+    frames(30);
     EXPECT_FALSE(shown("[Snoring]"));
     EXPECT_FALSE(f.object("MyUI/CaptionLine").activeSelf());
 }

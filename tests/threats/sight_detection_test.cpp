@@ -46,7 +46,7 @@ TEST(SightDetection, HiddenEntryIsNotSeenButUnhidingInsideTheVolumeIsCaught) {
 // has ended, is not caught by it.
 TEST(SightDetection, UnhidingInsideCatchesOnlyWhileTheGameGoesOn) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.hiding().OnHide(false);
     f.putPlayer({0, 1, 3});
@@ -74,7 +74,7 @@ TEST(SightDetection, UnhidingInsideCatchesOnlyWhileTheGameGoesOn) {
 
 TEST(SightDetection, TheCatchSwitchesToTheThreatsCameraAndFreezesThePlayer) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.putPlayer({0, 1, 3});
     f.frames(3);
@@ -103,7 +103,7 @@ TEST(SightDetection, TheCatchSwitchesToTheThreatsCameraAndFreezesThePlayer) {
 
 TEST(SightDetection, NoThrowingHandIsLoggedAndTheCatchStillCompletes) {
     ThreatFixture f;
-    json scene = json::parse(threatScene({standingTeacher()}));
+    json scene = json::parse(threatScene(json::array({standingTeacher()})));
     for (auto& o : scene["objects"])
         if (o["name"] == "Player") o["children"][2]["children"][0].erase("children");
     f.load(scene.dump());
@@ -171,7 +171,7 @@ TEST(SightDetection, AThreatWithoutAnEnemyStillCatchesAndItsRepeatedCallEnds) {
           {{"name", "Lens"},
            {"components",
             {{{"type", "Camera"}, {"enabled", false}}, {{"type", "AudioListener"}, {"enabled", false}}}}}}}};
-    f.load(threatScene({camera}));
+    f.load(threatScene(json::array({camera})));
     f.frames(3);
     f.putPlayer({0, 1, 3});
     f.frames(3);
@@ -184,7 +184,7 @@ TEST(SightDetection, AThreatWithoutAnEnemyStillCatchesAndItsRepeatedCallEnds) {
 
 TEST(SightDetection, ASwitchedOffSightVolumeNoLongerCatches) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.object("T_Teacher/SightCollider").setActive(false);
     f.object("T_Teacher/SightColliderVisible").setActive(false);
