@@ -26,7 +26,7 @@ PlayerDetected& sight(ThreatFixture& f, const std::string& teacher = "T_Teacher"
 // Walking in hidden is not seen; stepping out of hiding inside the volume is, as if just walking in.
 TEST(SightDetection, HiddenEntryIsNotSeenButUnhidingInsideTheVolumeIsCaught) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.hiding().OnHide(false);
     f.putPlayer({0, 1, 3});
@@ -59,7 +59,7 @@ TEST(SightDetection, UnhidingInsideCatchesOnlyWhileTheGameGoesOn) {
 
     // Hidden while leaving: stepping out of hiding outside the volume is nothing to it.
     ThreatFixture g;
-    g.load(threatScene({standingTeacher()}));
+    g.load(threatScene(json::array({standingTeacher()})));
     g.frames(3);
     g.hiding().OnHide(false);
     g.putPlayer({0, 1, 3});

@@ -197,9 +197,9 @@ TEST(Watchers, PhasesKeepTheirRhythmAtEveryFrameRate) {
         for (float dt : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
             Detention f;
             if (detention)
-                f.load({detentionTeacher(false, 2.5f)});
+                f.load(json::array({detentionTeacher(false, 2.5f)}));
             else
-                f.load({showerPerson(false, 2.5f)});
+                f.load(json::array({showerPerson(false, 2.5f)}));
             auto phase = [&] {
                 return detention ? f.teacher().isAsleep
                                  : f.component<ShowerPersonCustomScript>("ShowerPerson").isBusy;
