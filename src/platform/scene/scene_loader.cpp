@@ -83,7 +83,12 @@ class SceneBuild : public DecodeContext {
     // DecodeContext
     void fail(std::string message) override {
         std::string p;
-        for (auto& t : pointer_) p += "/" + escapePointerToken(t);
+        // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string
+        // temporary (GCC bug 105651).
+        for (auto& t : pointer_) {
+            p += '/';
+            p += escapePointerToken(t);
+        }
         faults_.push_back(file_ + ": " + (p.empty() ? "/" : p) + ": " + message);
     }
     GameObject* resolveObject(const std::string& reference) override;
