@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "game/register_game.h"
@@ -34,7 +35,11 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
         e.log().error(ex.what());
     }
     auto log = [&e](std::string line) { e.log().info(std::move(line)); };
-    e.addSystem(std::make_unique<ServicesSystem>(settings, config_.dataDir, config_.seed, log));
+    auto storeLog = [&e, toStderr = config_.storeLinesToStderr](std::string line) {
+        if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+        e.log().info(std::move(line));
+    };
+    e.addSystem(std::make_unique<ServicesSystem>(settings, config_.dataDir, config_.seed, log, storeLog));
     e.addSystem(std::make_unique<PhysicsSystem>());
     e.addSystem(std::make_unique<NavigationSystem>(physicsGeometrySource()));
     e.addSystem(std::make_unique<AnimationSystem>(config_.assetsDir.string()));

@@ -33,6 +33,8 @@ struct GameConfig {
     std::unique_ptr<AudioDevice> audioDevice;    // nullptr: the null device
     int screenWidth = 1024;
     int screenHeight = 576;
+    // The prefs store's lines also go to standard error (headless runs, where nobody sees the screen).
+    bool storeLinesToStderr = false;
 };
 
 class GameHost {

@@ -28,9 +28,9 @@ bool readRunnerScript(const std::string& path, std::vector<ScriptAction>& action
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    auto parsed = parseRunnerScript(ss.str());
+    auto parsed = parseRunnerScript(ss.str(), path);
     if (auto* err = std::get_if<std::string>(&parsed)) {
-        problem = path + ": " + *err;
+        problem = *err;
         return false;
     }
     actions = std::get<std::vector<ScriptAction>>(std::move(parsed));
@@ -69,6 +69,7 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
     cfg.assetsDir = findAssetsDir(o.assets, argv0);
     cfg.dataDir = defaultDataDir(o);
     cfg.seed = o.seed;
+    cfg.storeLinesToStderr = true;
     GameHost game(std::move(cfg));
     std::vector<std::string> faults;
     if (!game.start(o.scene, faults)) {
@@ -77,8 +78,7 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
     }
     ScriptPlayer player(game, std::move(actions));
     const float dt = static_cast<float>(o.dt);
-    long frames =
-        o.frames ? *o.frames : static_cast<long>(std::llround((o.seconds ? *o.seconds : 10.0) / o.dt));
+    const long frames = runnerFrameCount(o);
     Engine& e = game.engine();
     for (long i = 0; i < frames && !e.quitRequested(); ++i) {
         player.beforeFrame(e.time().unscaledTime);

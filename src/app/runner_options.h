@@ -27,8 +27,17 @@ struct RunnerOptions {
     bool version = false;  // --version: print the game's version and stop
 };
 
-// The options, or a message that says what is wrong with the command line.
+// The frame time a run may use, and the longest run: a count beyond this would take days to play.
+constexpr double kMinRunnerDt = 1e-4;
+constexpr double kMaxRunnerDt = 1.0;
+constexpr long kMaxRunnerFrames = 100'000'000;
+
+// The options, or a message that says what is wrong with the command line. Numbers are decimal; a run of
+// fewer than one frame, a frame time outside kMinRunnerDt..kMaxRunnerDt or more than kMaxRunnerFrames
+// frames is refused.
 std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args);
 std::string runnerUsage();
+// Frames a headless run plays: --frames, or --seconds (10 by default) over --dt.
+long runnerFrameCount(const RunnerOptions& o);
 
 }  // namespace hp

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/json_document.h"
+
 namespace hp {
 
 using nlohmann::json;
@@ -16,34 +18,45 @@ bool readPoint(const json& j, Vec3& out) {
 }
 }  // namespace
 
-std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return std::string("script is not valid JSON: ") + e.what();
+std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text,
+                                                                       const std::string& file) {
+    std::string fault;
+    auto doc = parseJsonDocument(text, file, fault);
+    if (!doc) return fault;
+    json j = std::move(*doc);
+    std::vector<std::string> base;
+    if (j.is_object() && j.contains("actions")) {
+        j = json(j["actions"]);
+        base.push_back("actions");
     }
-    if (j.is_object() && j.contains("actions")) j = j["actions"];
-    if (!j.is_array()) return std::string("script must be a list of actions");
+    if (!j.is_array()) return jsonFault(file, base, "script must be a list of actions");
     std::vector<ScriptAction> out;
     static const char* kKinds[] = {"click",    "press",  "hold",   "look",  "call",
                                    "teleport", "walkto", "lookat", "pause", "resume"};
     for (size_t i = 0; i < j.size(); ++i) {
         const json& a = j[i];
-        std::string where = "action " + std::to_string(i);
-        if (!a.is_object()) return where + ": expected an object";
+        // "file: /3: message", or "file: /3/key: message" for a fault in one key of action 3.
+        std::vector<std::string> here = base;
+        here.push_back(std::to_string(i));
+        auto at = [&](const std::string& key) {
+            std::vector<std::string> place = here;
+            if (!key.empty()) place.push_back(key);
+            return file + ": " + jsonPointer(place) + ": ";
+        };
+        const std::string where = at("");
+        if (!a.is_object()) return where + "expected an object";
         ScriptAction act{};
         if (a.contains("scene") || a.contains("after")) {
-            if (a.contains("at")) return where + ": give either \"at\" or \"scene\" with \"after\", not both";
+            if (a.contains("at")) return where + "give either \"at\" or \"scene\" with \"after\", not both";
             if (!a.contains("scene") || !a["scene"].is_string() || a["scene"].get<std::string>().empty())
-                return where + ": \"scene\" must name the scene that \"after\" is timed from";
+                return at("scene") + "\"scene\" must name the scene that \"after\" is timed from";
             if (!a.contains("after") || !a["after"].is_number() || a["after"].get<double>() < 0)
-                return where + ": \"after\" must be seconds since the scene loaded (0 or more)";
+                return at("after") + "\"after\" must be seconds since the scene loaded (0 or more)";
             act.scene = a["scene"].get<std::string>();
             act.after = a["after"].get<double>();
         } else {
             if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0)
-                return where + ": \"at\" must be a time in seconds (0 or more)";
+                return at("at") + "\"at\" must be a time in seconds (0 or more)";
             act.at = a["at"].get<double>();
         }
         int kinds = 0;
@@ -54,20 +67,23 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
             }
         if (kinds != 1)
             return where +
-                   ": give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
+                   "give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
                    "resume";
-        for (auto& [key, _] : a.items()) {
+        for (auto& item : a.items()) {
+            // A plain name, not a structured binding: Clang 14 cannot capture those in a lambda.
+            const std::string& key = item.key();
             static const char* kExtra[] = {"at", "scene", "after",    "value", "for",
                                            "op", "arg",   "position", "yaw",   "comment"};
             bool known =
                 std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
                 std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
-            if (!known) return where + ": unknown key \"" + key + "\"";
+            if (!known) return at(key) + "unknown key \"" + key + "\"";
         }
         const json& v = a[kKinds[static_cast<int>(act.kind)]];
         auto needString = [&](const char* what) -> std::optional<std::string> {
             if (!v.is_string() || v.get<std::string>().empty())
-                return where + ": \"" + kKinds[static_cast<int>(act.kind)] + "\" takes " + what;
+                return at(kKinds[static_cast<int>(act.kind)]) + "\"" + kKinds[static_cast<int>(act.kind)] +
+                       "\" takes " + what;
             act.target = v.get<std::string>();
             return std::nullopt;
         };
@@ -82,44 +98,47 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
             case K::Hold:
                 if (auto e = needString("an axis or button name")) return *e;
                 if (!a.contains("for") || !a["for"].is_number() || a["for"].get<double>() <= 0)
-                    return where + ": \"hold\" needs \"for\": seconds (more than 0)";
+                    return at("for") + "\"hold\" needs \"for\": seconds (more than 0)";
                 act.duration = a["for"].get<double>();
                 if (a.contains("value")) {
-                    if (!a["value"].is_number()) return where + ": \"value\" must be a number";
+                    if (!a["value"].is_number()) return at("value") + "\"value\" must be a number";
                     act.value = a["value"].get<float>();
                 }
                 break;
             case K::Look:
                 if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                    return where + ": \"look\" takes [dx, dy]";
+                    return at("look") + "\"look\" takes [dx, dy]";
                 act.look = {v[0].get<float>(), v[1].get<float>()};
                 break;
             case K::Call:
                 if (auto e = needString("\"Type.Operation\" or an object name with \"op\"")) return *e;
                 if (a.contains("op")) {
-                    if (!a["op"].is_string()) return where + ": \"op\" must be an operation name";
+                    if (!a["op"].is_string()) return at("op") + "\"op\" must be an operation name";
                     act.op = a["op"].get<std::string>();
                 } else {
                     auto dot = act.target.find('.');
                     if (dot == std::string::npos || dot == 0 || dot + 1 == act.target.size())
-                        return where + ": \"call\" takes \"Type.Operation\", or an object name with \"op\"";
+                        return at("call") +
+                               "\"call\" takes \"Type.Operation\", or an object name with \"op\"";
                 }
                 if (a.contains("arg")) act.arg = a["arg"];
                 break;
             case K::Teleport:
                 if (auto e = needString("an object name or path")) return *e;
                 if (!a.contains("position") || !readPoint(a["position"], act.position))
-                    return where + ": \"teleport\" needs \"position\": [x, y, z]";
+                    return at("position") + "\"teleport\" needs \"position\": [x, y, z]";
                 act.hasPoint = true;
                 if (a.contains("yaw")) {
-                    if (!a["yaw"].is_number()) return where + ": \"yaw\" must be degrees";
+                    if (!a["yaw"].is_number()) return at("yaw") + "\"yaw\" must be degrees";
                     act.yaw = a["yaw"].get<float>();
                 }
                 break;
             case K::WalkTo:
             case K::LookAt:
                 if (v.is_array()) {
-                    if (!readPoint(v, act.position)) return where + ": expected [x, y, z] or an object name";
+                    if (!readPoint(v, act.position))
+                        return at(kKinds[static_cast<int>(act.kind)]) +
+                               "expected [x, y, z] or an object name";
                     act.hasPoint = true;
                 } else if (auto e = needString("[x, y, z] or an object name")) {
                     return *e;

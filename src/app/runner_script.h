@@ -39,8 +39,9 @@ struct ScriptAction {
     Vec2 look;
 };
 
-// The actions sorted by "at" (scene-timed ones first, in their given order), or a message naming the
-// action and what is wrong with it.
-std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text);
+// The actions sorted by "at" (scene-timed ones first, in their given order), or a message
+// "file: /3/for: what is wrong" naming the file, the action (and its key) and the fault.
+std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text,
+                                                                       const std::string& file = "script");
 
 }  // namespace hp

@@ -122,7 +122,7 @@ TEST_F(AnimationFields, AControllerIsWrittenInlineOrNamedByItsFile) {
     EXPECT_EQ(ctx.faults[0],
               "/controller: controller 'Bad': " + bad + ": /states: a layer needs at least one state");
     EXPECT_EQ(ctx.faults[1], "/controller: controller 'Missing': " +
-                                 (dir / "animators" / "Missing.json").string() + ": cannot be read");
+                                 (dir / "animators" / "Missing.json").string() + ": /: cannot be read");
     EXPECT_EQ(ctx.faults[2], "/controller: '../secrets' is not a controller name");
     EXPECT_EQ(ctx.faults[3],
               "/controller: expected a controller name (a file in assets/animators) or a controller object");

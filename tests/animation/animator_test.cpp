@@ -412,7 +412,7 @@ TEST_F(ControllerFiles, AMissingOrFaultyControllerIsLoggedAndChangesNothing) {
     EXPECT_EQ(missing.currentStateName(), "");
     EXPECT_FALSE(broken.hasParameter("RingAlarm"));
     std::string path = (dir / "animators" / "Nope.json").string();
-    EXPECT_TRUE(engine.log().contains("warning: Animator on 'Locker': " + path + ": cannot be read"));
+    EXPECT_TRUE(engine.log().contains("warning: Animator on 'Locker': " + path + ": /: cannot be read"));
     std::string brokenPath = (dir / "animators" / "Broken.json").string();
     EXPECT_TRUE(engine.log().contains("warning: Animator on 'Alarm': " + brokenPath +
                                       ": /states/0/transitions/0/to: no state named 'B' in this layer"));

@@ -101,7 +101,9 @@ TEST(ControllerFileCheck, EveryFileUnderAnimatorsIsCheckedAndTheShippedOnesAreCl
     std::ofstream(dir / "animators" / "notes.txt") << "not a controller";
     std::vector<std::string> faults = checkAnimatorControllerFiles(dir.string());
     ASSERT_EQ(faults.size(), 2u);
-    EXPECT_EQ(faults[0], (dir / "animators" / "Broken.json").string() + ": not valid JSON");
+    EXPECT_EQ(
+        faults[0].rfind((dir / "animators" / "Broken.json").string() + ": /: invalid JSON at line 1", 0), 0u)
+        << faults[0];
     EXPECT_EQ(faults[1], (dir / "animators" / "props" / "Fan.json").string() +
                              ": /states/0/speed: speed must not be negative");
     std::filesystem::remove_all(dir);

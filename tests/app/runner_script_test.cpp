@@ -53,27 +53,33 @@ TEST(RunnerScript, BadActionsAreNamed) {
         const char* message;
     };
     const Case cases[] = {
-        {"{", "script is not valid JSON"},
-        {R"({"at": 1})", "script must be a list of actions"},
-        {R"([{"click": "A"}])", "action 0: \"at\" must be a time in seconds (0 or more)"},
+        {"{", "script: /: invalid JSON at line 1, column 2"},
+        {R"({"at": 1})", "script: /: script must be a list of actions"},
+        {R"({"actions": {"at": 1}})", "script: /actions: script must be a list of actions"},
+        {R"([{"click": "A"}])", "script: /0/at: \"at\" must be a time in seconds (0 or more)"},
         {R"([{"at": 1}])",
-         "action 0: give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
+         "script: /0: give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
          "resume"},
-        {R"([{"at": 1, "press": "Fire1", "click": "B"}])", "action 0: give exactly one of"},
-        {R"([{"at": 1, "hold": "Vertical"}])", "action 0: \"hold\" needs \"for\": seconds (more than 0)"},
+        {R"([{"at": 1, "press": "Fire1", "click": "B"}])", "script: /0: give exactly one of"},
+        {R"([{"at": 1, "hold": "Vertical"}])",
+         "script: /0/for: \"hold\" needs \"for\": seconds (more than 0)"},
         {R"([{"at": 1, "press": "Fire1"}, {"at": 2, "call": "NoDot"}])",
-         "action 1: \"call\" takes \"Type.Operation\", or an object name with \"op\""},
-        {R"([{"at": 1, "teleport": "Player"}])", "action 0: \"teleport\" needs \"position\": [x, y, z]"},
-        {R"([{"at": 1, "look": 3}])", "action 0: \"look\" takes [dx, dy]"},
-        {R"([{"at": 1, "press": "Fire1", "speed": 2}])", "action 0: unknown key \"speed\""},
+         "script: /1/call: \"call\" takes \"Type.Operation\", or an object name with \"op\""},
+        {R"([{"at": 1, "teleport": "Player"}])",
+         "script: /0/position: \"teleport\" needs \"position\": [x, y, z]"},
+        {R"([{"at": 1, "look": 3}])", "script: /0/look: \"look\" takes [dx, dy]"},
+        {R"([{"at": 1, "press": "Fire1", "speed": 2}])", "script: /0/speed: unknown key \"speed\""},
         {R"([{"at": 1, "scene": "Level2", "after": 1, "press": "Fire1"}])",
-         "action 0: give either \"at\" or \"scene\" with \"after\", not both"},
+         "script: /0: give either \"at\" or \"scene\" with \"after\", not both"},
         {R"([{"scene": "Level2", "press": "Fire1"}])",
-         "action 0: \"after\" must be seconds since the scene loaded (0 or more)"},
+         "script: /0/after: \"after\" must be seconds since the scene loaded (0 or more)"},
         {R"([{"scene": "Level2", "after": -1, "press": "Fire1"}])",
-         "action 0: \"after\" must be seconds since the scene loaded (0 or more)"},
+         "script: /0/after: \"after\" must be seconds since the scene loaded (0 or more)"},
         {R"([{"after": 2, "press": "Fire1"}])",
-         "action 0: \"scene\" must name the scene that \"after\" is timed from"},
+         "script: /0/scene: \"scene\" must name the scene that \"after\" is timed from"},
+        // A number too large for a double, and nesting past the limit: faults, not a crash.
+        {R"([{"at": 1e400, "press": "Fire1"}])", "script: /0/at: number overflow parsing '1e400'"},
+        {R"([{"at": 1, "call": "A.B", "arg": 1e400}])", "script: /0/arg: number overflow"},
     };
     for (auto& c : cases) {
         auto r = parseRunnerScript(c.text);
@@ -81,6 +87,17 @@ TEST(RunnerScript, BadActionsAreNamed) {
         ASSERT_NE(err, nullptr) << c.text;
         EXPECT_EQ(err->rfind(c.message, 0), 0u) << *err;
     }
+}
+
+TEST(RunnerScript, DeepNestingIsAFaultNotACrash) {
+    // An "arg" nested 200,000 deep used to overflow the stack while it was copied.
+    std::string deep =
+        R"([{"at": 1, "call": "A.B", "arg": )" + std::string(200000, '[') + std::string(200000, ']') + "}]";
+    auto r = parseRunnerScript(deep, "deep.json");
+    auto* err = std::get_if<std::string>(&r);
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(err->rfind("deep.json: /0/arg/0/0/", 0), 0u) << err->substr(0, 200);
+    EXPECT_NE(err->find("nested deeper than 256 levels"), std::string::npos) << err->substr(0, 200);
 }
 
 }  // namespace

@@ -47,7 +47,34 @@ TEST(Runner, BadFlagsAndScriptsExitWithTwo) {
     EXPECT_NE(out.find("--frames takes a whole number"), std::string::npos) << out;
     runHallpass({"--headless", "--script", bad.string()}, &code, &out);
     EXPECT_EQ(code, 2);
-    EXPECT_NE(out.find("action 0: give exactly one of"), std::string::npos) << out;
+    EXPECT_NE(out.find(bad.string() + ": /0: give exactly one of"), std::string::npos) << out;
+
+    // Times that used to run no frame, freeze the game or loop for ever, and numbers that are not decimal.
+    struct Case {
+        std::vector<std::string> flags;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--seconds", "1e300"}, "--seconds 1e+300 at --dt 0.0166667 is more than 100000000 frames"},
+        {{"--dt", "1e-300"}, "--dt takes a frame time in seconds from 0.0001 to 1"},
+        {{"--dt", "1e-50"}, "--dt takes a frame time in seconds from 0.0001 to 1"},
+        {{"--seconds", "0x10"}, "--seconds takes a number of seconds, not \"0x10\""},
+        {{"--seconds", "0.001"}, "--seconds 0.001 is less than one frame of --dt 0.0166667"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--scene", "1"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        code = -1;
+        runHallpass(args, &code, &out);
+        EXPECT_EQ(code, 2) << c.message;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+
+    // A script with a number no double holds is a bad script, not a crash.
+    auto huge = writeFile(dir.path(), "huge.json", R"([{"at": 1e400, "press": "Fire1"}])");
+    runHallpass({"--headless", "--script", huge.string()}, &code, &out);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find(huge.string() + ": /0/at: number overflow parsing '1e400'"), std::string::npos) << out;
 }
 
 TEST(Runner, AMissingSceneExitsWithOne) {

@@ -368,6 +368,37 @@ TEST_F(RenderSystemTest, TexturesLoadFromAssetPathsWithOrWithoutExtension) {
     std::filesystem::remove_all(dir);
 }
 
+// Texture paths come from scene data: a sprite or material naming a file outside the assets folder is
+// refused with a log line, even when that file exists.
+TEST_F(RenderSystemTest, TexturePathsOutsideTheAssetsFolderAreRefused) {
+    auto base = std::filesystem::temp_directory_path() / ("hp_render_escape_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(base / "assets" / "Textures");
+    PixelImage img;
+    img.width = 2;
+    img.height = 2;
+    img.pixels.assign(2 * 2 * 4, 90);
+    ASSERT_TRUE(writePngFile(img, (base / "outside.png").string()));
+    ASSERT_TRUE(writePngFile(img, (base / "assets" / "Textures" / "inside.png").string()));
+    std::vector<std::string> lines;
+    FrameRendererSettings s;
+    s.assetRoot = (base / "assets").string();
+    s.log = [&](const std::string& l) { lines.push_back(l); };
+    FrameRenderer r(std::make_unique<NullRenderDevice>(), s);
+    const std::string outside = (base / "outside.png").string();
+    const std::string refused[] = {"../outside.png", "Textures/../../outside.png", outside,
+                                   "Textures\\inside.png"};
+    for (const std::string& path : refused) {
+        lines.clear();
+        EXPECT_EQ(r.texture(path), 0u) << path;
+        ASSERT_EQ(lines.size(), 1u) << path;
+        EXPECT_NE(lines[0].find("\"" + path + "\""), std::string::npos) << lines[0];
+    }
+    EXPECT_NE(lines[0].find("backslash"), std::string::npos) << lines[0];
+    EXPECT_NE(r.texture("Textures/inside.png"), 0u);
+    EXPECT_NE(r.texture("Textures/./inside"), 0u);
+    std::filesystem::remove_all(base);
+}
+
 TEST_F(RenderSystemTest, WorldPointsMapToViewportCoordinates) {
     Camera& cam = camera("Main", {0, 0, 0});
     cam.fieldOfView = 90;

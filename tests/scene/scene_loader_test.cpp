@@ -90,10 +90,11 @@ TEST_P(BrokenScenes, NameTheFilePlaceAndFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenScenes,
     ::testing::Values(
-        BrokenCase{"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
-                   "scenes/Broken.json: /: invalid JSON at line 2, column 16: syntax error while parsing "
-                   "object key - "
-                   "unexpected '}'; expected string literal"},
+        BrokenCase{
+            "syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+            "scenes/Broken.json: /objects/0: invalid JSON at line 2, column 16: syntax error while parsing "
+            "object key - "
+            "unexpected '}'; expected string literal"},
         BrokenCase{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                    "scenes/Broken.json: /objects/0/components/0/type: unknown component type \"Nope\""},
         BrokenCase{"unknown field",
@@ -138,13 +139,76 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
                    "scenes/Broken.json: /objects/0/colour: unknown key \"colour\""},
         BrokenCase{"nameless object", R"({"objects": [{"tag": "Enemy"}]})",
-                   "scenes/Broken.json: /objects/0: object has no name"}),
+                   "scenes/Broken.json: /objects/0: object has no name"},
+        // Numbers no double holds used to abort the game; numbers no field holds are faults too.
+        BrokenCase{"number too large for a double",
+                   R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})",
+                   "scenes/Broken.json: /objects/0/position/1: number overflow parsing '1e400' (at line 1, "
+                   "column 44)"},
+        BrokenCase{"number too large for a double in the settings",
+                   R"({"settings": {"fog": {"density": -1e400}}})",
+                   "scenes/Broken.json: /settings/fog/density: number overflow parsing '-1e400' (at line 1, "
+                   "column 34)"},
+        BrokenCase{"whole number too large for an int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1e12}]}]})",
+                   "scenes/Broken.json: /objects/0/components/0/count: expected a whole number"},
+        BrokenCase{"float too large for a float",
+                   R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})",
+                   "scenes/Broken.json: /objects/0/position: expected [x, y, z]"},
+        BrokenCase{"layer number too large", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+                   "scenes/Broken.json: /objects/0/layer: expected a layer name or a number from 0 to 31"},
+        BrokenCase{"event argument too large for an int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+                       "events": [{"target": "A", "op": "Hit", "arg": 9999999999}]}]}]})",
+                   "scenes/Broken.json: /objects/0/components/0/events/0/arg: expected a whole number"},
+        BrokenCase{
+            "event component that is not a name",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+                       "events": [{"target": "A", "op": "Hit", "arg": 1, "component": 5}]}]}]})",
+            "scenes/Broken.json: /objects/0/components/0/events/0/component: expected a component type "
+            "name"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// Nesting is bounded, so a hostile file cannot run the loader out of stack: objects 64 deep (children and
+// prefab contents together), any JSON 256 deep. 20,000 levels of children used to crash the game.
+TEST_F(SceneLoaderTest, DeepNestingIsAFaultNotACrash) {
+    auto nested = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+        text += R"({"name": "Leaf"})";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    std::vector<std::string> faults;
+    EXPECT_TRUE(loader.loadFromText(engine, "scenes/Deep.json", nested(63), faults).has_value())
+        << (faults.empty() ? "" : faults[0]);
+
+    faults = faultsOf(nested(64));
+    ASSERT_EQ(faults.size(), 1u);
+    std::string pointer = "/objects/0";
+    for (int i = 0; i < 64; ++i) pointer += "/children/0";
+    EXPECT_EQ(faults[0], "scenes/Broken.json: " + pointer + ": objects nest deeper than 64 levels");
+
+    for (int depth : {200, 20000}) {
+        faults = faultsOf(nested(depth));
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].rfind("scenes/Broken.json: /objects/0/children/0/children/0/", 0), 0u);
+        EXPECT_NE(faults[0].find("nested deeper than 256 levels"), std::string::npos)
+            << faults[0].substr(0, 80);
+    }
+
+    // Deep "settings" (copied whole into the scene) and deep field values are refused the same way.
+    faults =
+        faultsOf(R"({"settings": {"fog": )" + std::string(200000, '[') + std::string(200000, ']') + "}}");
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].rfind("scenes/Broken.json: /settings/fog/0/0/", 0), 0u) << faults[0].substr(0, 80);
+    EXPECT_TRUE(engine.rootObjects().empty());
+}
 
 TEST_F(SceneLoaderTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
     ASSERT_TRUE(engine.loadSceneNow("Good"));

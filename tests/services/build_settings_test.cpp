@@ -134,8 +134,31 @@ TEST(BuildSettings, NotJsonIsRefusedNamingTheFile) {
         BuildSettings::parse("{ \"pages\": ", "assets/settings.json");
         FAIL() << "accepted";
     } catch (const SettingsError& error) {
-        EXPECT_NE(std::string(error.what()).find("assets/settings.json: not valid JSON"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("assets/settings.json: /pages: invalid JSON at line 1"),
+                  std::string::npos)
             << error.what();
+    }
+}
+
+// Faults the JSON reader finds itself name the file and the place, like every other fault.
+TEST(BuildSettings, NumbersOutOfRangeAndDeepNestingAreRefusedNamingTheFile) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"ads": {"fillRate": 1e400}})",
+         "assets/settings.json: /ads/fillRate: number overflow parsing '1e400'"},
+        {R"({"pages": )" + std::string(300, '[') + std::string(300, ']') + "}",
+         "assets/settings.json: /pages/0/0/"},
+    };
+    for (const Case& c : cases) {
+        try {
+            BuildSettings::parse(c.text, "assets/settings.json");
+            ADD_FAILURE() << "accepted " << c.text.substr(0, 60);
+        } catch (const SettingsError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.expected, 0), 0u) << error.what();
+        }
     }
 }
 
@@ -146,7 +169,7 @@ TEST(BuildSettings, LoadNamesTheFileItCouldNotUse) {
         BuildSettings::load(missing);
         FAIL() << "accepted";
     } catch (const SettingsError& error) {
-        EXPECT_NE(std::string(error.what()).find(missing.string() + ": cannot be read"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find(missing.string() + ": /: cannot be read"), std::string::npos)
             << error.what();
     }
 
@@ -158,7 +181,8 @@ TEST(BuildSettings, LoadNamesTheFileItCouldNotUse) {
         BuildSettings::load(bad);
         FAIL() << "accepted";
     } catch (const SettingsError& error) {
-        EXPECT_NE(std::string(error.what()).find(bad.string() + ": \"ads.displaySeconds\" must be a number"),
+        EXPECT_NE(std::string(error.what())
+                      .find(bad.string() + ": /ads/displaySeconds: \"ads.displaySeconds\" must be a number"),
                   std::string::npos)
             << error.what();
     }

@@ -99,5 +99,63 @@ TEST(PrefsStoreCrash, KilledWriterLeavesAnIntactPrefixOfItsWrites) {
     EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-1"));
 }
 
+// A batch is saved whole or not at all: the child saves batches that set every key of a group to the
+// batch's number; killed at seeded moments, the reopened store always holds one whole batch.
+constexpr int kGroup = 5;
+
+[[noreturn]] void writeBatchesForever(const std::filesystem::path& folder, int reportFd) {
+    auto store = PrefsStore::open(folder);
+    if (!store->persistent()) _exit(3);
+    for (int batch = store->getInt("g0") + 1;; ++batch) {
+        {
+            auto together = store->batch();
+            for (int key = 0; key < kGroup; ++key) store->setInt("g" + std::to_string(key), batch);
+        }
+        if (store->hasUnsavedWrites()) _exit(5);
+        const char done = 1;
+        if (::write(reportFd, &done, 1) != 1) _exit(4);
+    }
+}
+
+TEST(PrefsStoreCrash, KilledBatchIsSavedWholeOrNotAtAll) {
+    test::TempFolder folder;
+    std::mt19937 random(20261225);
+    int held = 0;
+
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeBatchesForever(folder.path(), fds[1]);
+        }
+        close(fds[1]);
+        const long killAfter = std::uniform_int_distribution<long>(1, 60)(random);
+        long confirmed = 0;
+        char buffer[64];
+        while (confirmed < killAfter) {
+            const ssize_t got = read(fds[0], buffer, std::min<long>(sizeof buffer, killAfter - confirmed));
+            if (got < 0 && errno == EINTR) continue;
+            ASSERT_GT(got, 0) << "the writer stopped early";
+            confirmed += got;
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer exited with " << status;
+
+        auto store = PrefsStore::open(folder.path());
+        const int batch = store->getInt("g0");
+        for (int key = 1; key < kGroup; ++key)
+            ASSERT_EQ(store->getInt("g" + std::to_string(key)), batch) << "half a batch was saved";
+        EXPECT_GE(batch, held + confirmed) << "a confirmed batch was lost";
+        held = batch;
+    }
+}
+
 }  // namespace
 }  // namespace hp

@@ -85,24 +85,9 @@ const std::vector<DamageCase> kDamageCases = {
      [](const auto& folder) {
          runSql(folder / "prefs.sqlite", "CREATE TABLE scores (name TEXT, points REAL);");
      }},
-    {"ExtraTable",
-     [](const auto& folder) {
-         writeGoodStore(folder, 3);
-         runSql(folder / "prefs.sqlite", "CREATE TABLE other (x INTEGER);");
-     }},
     {"WrongColumns",
      [](const auto& folder) {
          runSql(folder / "prefs.sqlite", "CREATE TABLE prefs (name TEXT PRIMARY KEY, amount REAL);");
-     }},
-    {"TextValue",
-     [](const auto& folder) {
-         writeGoodStore(folder, 3);
-         runSql(folder / "prefs.sqlite", "INSERT INTO prefs VALUES ('Graphics', 'high');");
-     }},
-    {"ValueOutside32Bits",
-     [](const auto& folder) {
-         writeGoodStore(folder, 3);
-         runSql(folder / "prefs.sqlite", "INSERT INTO prefs VALUES ('NUMBER', 4294967296);");
      }},
     {"LeftoverWriteAheadLog",
      [](const auto& folder) { test::writeBytes(folder / "prefs.sqlite-wal", std::string(4128, '\x37')); }},
@@ -136,6 +121,68 @@ TEST_P(DamagedPrefsFile, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(again.log.empty()) << again.log.front();
     EXPECT_EQ(again.store->all(), (std::map<std::string, int>{{"LevelsUnlocked", 2}}));
     EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-2"));
+}
+
+// A row or table the game never writes is foreign, not damage: it is skipped with a log line, left in
+// the file as it is, and every other key is kept.
+struct ForeignCase {
+    std::string name;
+    std::string sql;
+    std::string logged;  // what the log line names
+};
+
+void PrintTo(const ForeignCase& foreignCase, std::ostream* out) {
+    *out << foreignCase.name;
+}
+
+class ForeignRow : public testing::TestWithParam<ForeignCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignRow,
+    testing::Values(ForeignCase{"TextValue", "INSERT INTO prefs VALUES ('Graphics', 'high');",
+                                "\"Graphics\""},
+                    ForeignCase{"ValueAbove32Bits", "INSERT INTO prefs VALUES ('NUMBER', 4294967296);",
+                                "\"NUMBER\": 4294967296"},
+                    ForeignCase{"ValueBelow32Bits", "INSERT INTO prefs VALUES ('NUMBER', -2147483649);",
+                                "\"NUMBER\": -2147483649"},
+                    ForeignCase{"RealValue", "INSERT INTO prefs VALUES ('RATED', 0.5);", "\"RATED\""},
+                    ForeignCase{"NullValue", "INSERT INTO prefs VALUES ('RATED', NULL);", "\"RATED\""},
+                    ForeignCase{"BlobKey", "INSERT INTO prefs VALUES (x'00ff', 1);", "blob"},
+                    ForeignCase{"ExtraTable", "CREATE TABLE other (x INTEGER); INSERT INTO other VALUES (1);",
+                                "table other"},
+                    ForeignCase{"ExtraIndex", "CREATE INDEX by_value ON prefs (value);", "index by_value"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(ForeignRow, IsSkippedAndEveryOtherKeyKept) {
+    TempFolder folder;
+    writeGoodStore(folder.path(), 3);
+    runSql(folder / "prefs.sqlite", GetParam().sql);
+    std::map<std::string, int> good;
+    for (int i = 0; i < 3; ++i) good["key-with-a-longish-name-" + std::to_string(i)] = i;
+
+    {
+        LoggedStore opened(folder.path());
+        EXPECT_TRUE(opened.store->persistent());
+        EXPECT_EQ(opened.store->all(), good);
+        EXPECT_FALSE(opened.logMentions("damaged")) << opened.log.front();
+        ASSERT_EQ(opened.log.size(), 1u) << "one line for the one foreign thing";
+        EXPECT_NE(opened.log.front().find(GetParam().logged), std::string::npos) << opened.log.front();
+        opened.store->setInt("LevelsUnlocked", 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.damaged-1"));
+    good["LevelsUnlocked"] = 2;
+    EXPECT_EQ(PrefsStore::open(folder.path())->all(), good) << "writes still reach the file";
+}
+
+// The game's own write replaces a foreign value under the same key.
+TEST(PrefsStoreRecovery, WritingAForeignKeyMakesItAnInteger) {
+    TempFolder folder;
+    writeGoodStore(folder.path(), 1);
+    runSql(folder / "prefs.sqlite", "INSERT INTO prefs VALUES ('Graphics', 'high');");
+    PrefsStore::open(folder.path())->setInt("Graphics", 1);
+    LoggedStore again(folder.path());
+    EXPECT_TRUE(again.log.empty()) << again.log.front();
+    EXPECT_EQ(again.store->getInt("Graphics"), 1);
 }
 
 TEST(PrefsStoreRecovery, EachDamagedFileGetsItsOwnName) {

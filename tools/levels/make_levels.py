@@ -178,7 +178,8 @@ def read_plan(path):
                 renderer(words[1])
                 plan.props.append({"kind": words[1], "x": float(words[2]), "z": float(words[3]),
                                    "size": [float(v) for v in words[4:7]], "yaw": float(words[7]),
-                                   "name": words[8], "where": where})
+                                   "name": words[8], "lift": float(words[9]) if len(words) > 9 else 0.0,
+                                   "where": where})
             elif key == "plan":
                 in_plan = True
             else:
@@ -379,7 +380,7 @@ def school_objects(plan):
     for p in plan.props:
         letter = plan.cell_at(p["x"], p["z"])
         sx, sy, sz = p["size"]
-        o = box(p["name"], p["kind"], p["x"], sy / 2, p["z"], sx, sy, sz)
+        o = box(p["name"], p["kind"], p["x"], p["lift"] + sy / 2, p["z"], sx, sy, sz)
         if p["yaw"]:
             o["rotation"] = vec(0, p["yaw"], 0)
             o = {k: o[k] for k in ("name", "position", "rotation", "scale", "components")}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/animation/controller_json.h"
+#include "platform/core/json_document.h"
 
 namespace hp {
 
@@ -34,21 +35,22 @@ bool isValidControllerName(std::string_view name) {
 
 std::shared_ptr<const AnimatorController> loadAnimatorControllerFile(const std::string& path,
                                                                      std::vector<std::string>& faults) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        faults.push_back(path + ": cannot be read");
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        faults.push_back(path + ": not valid JSON");
+    std::string fault;
+    std::optional<nlohmann::json> json = readJsonDocument(path, path, fault);
+    if (!json) {
+        faults.push_back(fault);
         return nullptr;
     }
     auto controller = std::make_shared<AnimatorController>();
     JsonFaults jsonFaults;
-    if (!parseAnimatorController(json, *controller, jsonFaults)) {
+    bool parsed = false;
+    try {
+        parsed = parseAnimatorController(*json, *controller, jsonFaults);
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a type no check expected: a fault, never a crash.
+        jsonFaults.push_back({"", jsonExceptionMessage(e)});
+    }
+    if (!parsed) {
         for (const JsonFault& f : jsonFaults)
             faults.push_back(path + ": " + (f.pointer.empty() ? "/" : f.pointer) + ": " + f.message);
         return nullptr;

@@ -36,8 +36,11 @@ bool AudioSource::startVoice(AudioSystem& sys, const std::string& path, float vo
     sys.recordStart(path, gameObject().name());
     ClipPtr c = sys.clip(path);
     if (!c) return false;  // missing clip: logged once by the cache, plays silently
+    const VoiceId id = sys.newVoiceId();
+    const bool isMain = &out == &main_;
+    if (!sys.admitVoice(id, this, sys.loudnessOf(*this, volumeScale), isMain && loop)) return false;
     out = Voice{};
-    out.id = sys.newVoiceId();
+    out.id = id;
     out.clip = std::move(c);
     out.volumeScale = volumeScale;
     out.startFrame = engine().time().frameCount;
@@ -94,6 +97,13 @@ double AudioSource::playbackTime() const {
 double AudioSource::clipLength() const {
     if (hasMain_) return main_.clip->lengthSeconds;
     return 0.0;
+}
+
+void AudioSource::dropVoice(VoiceId id) {
+    if (hasMain_ && main_.id == id)
+        hasMain_ = false;
+    else
+        std::erase_if(oneShots_, [id](const Voice& v) { return v.id == id; });
 }
 
 void AudioSource::dropAllVoices() {

@@ -68,6 +68,8 @@ class AudioSource : public Component {
     };
     AudioSystem* audio() const;
     bool startVoice(AudioSystem& sys, const std::string& path, float volumeScale, Voice& out);
+    // A voice yields to a newer one (the voice cap); the system stops it in the mixer.
+    void dropVoice(VoiceId id);
     void dropAllVoices();
 
     bool hasMain_ = false;

@@ -71,8 +71,16 @@ void AudioSystem::playClipAt(const std::string& resourcePath, Vec3 position, flo
     recordStart(resourcePath, "");
     ClipPtr c = clip(resourcePath);
     if (!c) return;
+    const VoiceId id = newVoiceId();
+    ListenerPose ears;
+    if (const AudioListener* l = activeListener()) {
+        ears.position = l->transform().position();
+        ears.right = l->transform().right();
+    }
+    const StereoGains g = spatialGains(std::clamp(volume, 0.0f, 1.0f), 1.0f, position, ears, 1.0f, 500.0f);
+    if (!admitVoice(id, nullptr, std::max(g.left, g.right), false)) return;
     PlacedVoice v;
-    v.id = newVoiceId();
+    v.id = id;
     v.clip = std::move(c);
     v.position = position;
     v.volume = volume;
@@ -86,8 +94,66 @@ std::size_t AudioSystem::playingVoiceCount() const {
     return n;
 }
 
+float AudioSystem::loudnessOf(const AudioSource& s, float volumeScale) const {
+    const AudioListener* listener = activeListener();
+    if (!listener) return 0.0f;
+    ListenerPose ears;
+    ears.position = listener->transform().position();
+    ears.right = listener->transform().right();
+    const float vol = s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
+    const StereoGains g =
+        spatialGains(vol, s.spatialBlend, s.transform().position(), ears, s.minDistance, s.maxDistance);
+    return std::max(g.left, g.right);
+}
+
+bool AudioSystem::admitVoice(VoiceId id, AudioSource* source, float loudness, bool loops) {
+    if (live_.size() >= kMaxVoices) {
+        // Which voice yields: one that does not loop, then the quietest, then the oldest (smallest id).
+        auto yieldsBefore = [](const LiveVoice& a, const LiveVoice& b) {
+            if (a.loops != b.loops) return !a.loops;
+            if (a.loudness != b.loudness) return a.loudness < b.loudness;
+            return a.id < b.id;
+        };
+        const LiveVoice candidate{id, source, loudness, loops};
+        const LiveVoice* weakest = &live_.front();
+        for (const LiveVoice& v : live_)
+            if (yieldsBefore(v, *weakest)) weakest = &v;
+        if (yieldsBefore(candidate, *weakest)) return false;
+        yieldVoice(*weakest);
+    }
+    liveIndex_[id] = live_.size();
+    live_.push_back({id, source, loudness, loops});
+    return true;
+}
+
+void AudioSystem::yieldVoice(const LiveVoice& voice) {
+    const LiveVoice v = voice;  // `voice` lives in live_, which forgetLive changes
+    if (v.source)
+        v.source->dropVoice(v.id);
+    else
+        std::erase_if(placed_, [&](const PlacedVoice& p) { return p.id == v.id; });
+    voiceEnded(v.id);
+}
+
+void AudioSystem::forgetLive(VoiceId id) {
+    auto it = liveIndex_.find(id);
+    if (it == liveIndex_.end()) return;
+    const std::size_t slot = it->second;
+    liveIndex_.erase(it);
+    if (slot + 1 != live_.size()) {
+        live_[slot] = live_.back();
+        liveIndex_[live_[slot].id] = slot;
+    }
+    live_.pop_back();
+}
+
+void AudioSystem::voiceEnded(VoiceId id) {
+    forgetLive(id);
+    endedVoices_.push_back(id);
+}
+
 void AudioSystem::beforeSceneUnload() {
-    for (auto& v : placed_) endedVoices_.push_back(v.id);
+    for (auto& v : placed_) voiceEnded(v.id);
     placed_.clear();
 }
 
@@ -107,7 +173,7 @@ void AudioSystem::advance(float dt) {
     advanceBookkeeping(dt, engine().time().unscaledDeltaTime);
     device_->withMixer([this](Mixer& m) {
         std::erase_if(endedVoices_, [&](VoiceId id) {
-            if (std::find(justStarted_.begin(), justStarted_.end(), id) != justStarted_.end()) return false;
+            if (justStarted_.count(id) != 0) return false;
             m.stop(id);
             return true;
         });
@@ -138,7 +204,7 @@ void AudioSystem::advanceBookkeeping(float scaledDt, float unscaledDt) {
             auto& v = s->main_;
             if (v.startFrame != frame && running &&
                 !moveOn(v.position, step, s->pitch, v.clip->lengthSeconds, s->loop)) {
-                endedVoices_.push_back(v.id);
+                voiceEnded(v.id);
                 s->hasMain_ = false;
             }
         }
@@ -146,14 +212,14 @@ void AudioSystem::advanceBookkeeping(float scaledDt, float unscaledDt) {
             if (v.startFrame == frame || !running ||
                 moveOn(v.position, step, s->pitch, v.clip->lengthSeconds, false))
                 return false;
-            endedVoices_.push_back(v.id);
+            voiceEnded(v.id);
             return true;
         });
     }
     std::erase_if(placed_, [&](PlacedVoice& v) {
         if (v.startFrame == frame || moveOn(v.elapsed, scaledDt, 1.0f, v.clip->lengthSeconds, false))
             return false;
-        endedVoices_.push_back(v.id);
+        voiceEnded(v.id);
         return true;
     });
 }
@@ -178,7 +244,7 @@ void AudioSystem::syncMixer() {
                 const double startFrame = voice.position * voice.clip->sampleRate;
                 m.start(voice.id, voice.clip, settings, startFrame);
                 voice.inMixer = true;
-                justStarted_.push_back(voice.id);
+                justStarted_.insert(voice.id);
             } else {
                 m.update(voice.id, settings);
             }
@@ -216,7 +282,7 @@ void AudioSystem::syncMixer() {
             if (!v.inMixer) {
                 m.start(v.id, v.clip, settings, v.elapsed * v.clip->sampleRate);
                 v.inMixer = true;
-                justStarted_.push_back(v.id);
+                justStarted_.insert(v.id);
             } else {
                 m.update(v.id, settings);
             }

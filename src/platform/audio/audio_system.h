@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -28,6 +30,13 @@ struct StartedSound {
 
 class AudioSystem final : public System {
   public:
+    // At most this many voices play at once (main clips, one-shots and placed clips together). A voice
+    // started beyond it makes one voice yield: a voice that does not loop before one that does (music and
+    // other steady sounds stay), then the quietest (its gain at the listener when it started), then the
+    // oldest. The voice that yields stops as if it had ended; a new voice that is the quietest of all
+    // yields itself and never starts.
+    static constexpr std::size_t kMaxVoices = 64;
+
     // `assetsRoot` is the folder that holds Audio/; without a device, sound goes nowhere (NullAudioDevice).
     explicit AudioSystem(std::filesystem::path assetsRoot, std::unique_ptr<AudioDevice> device = nullptr);
     ~AudioSystem() override;
@@ -57,7 +66,11 @@ class AudioSystem final : public System {
     void addListener(AudioListener& l);
     void removeListener(AudioListener& l);
     VoiceId newVoiceId() { return ++lastVoiceId_; }
-    void voiceEnded(VoiceId id) { endedVoices_.push_back(id); }
+    // A voice of `source` (nullptr for playClipAt) is about to start; false when it yields at once.
+    bool admitVoice(VoiceId id, AudioSource* source, float loudness, bool loops);
+    // The loudness admitVoice weighs: the larger ear's gain at the listener that hears now.
+    float loudnessOf(const AudioSource& source, float volumeScale) const;
+    void voiceEnded(VoiceId id);
     void recordStart(const std::string& clip, std::string source);
 
   private:
@@ -70,8 +83,17 @@ class AudioSystem final : public System {
         std::int64_t startFrame = 0;
         bool inMixer = false;
     };
+    // A voice that plays, for the cap: who owns it and how it weighs against the others.
+    struct LiveVoice {
+        VoiceId id = 0;
+        AudioSource* source = nullptr;  // nullptr: a placed voice
+        float loudness = 0;
+        bool loops = false;
+    };
     void advanceBookkeeping(float scaledDt, float unscaledDt);
     void syncMixer();
+    void forgetLive(VoiceId id);
+    void yieldVoice(const LiveVoice& voice);
 
     std::filesystem::path assetsRoot_;
     std::unique_ptr<AudioDevice> device_;
@@ -79,8 +101,10 @@ class AudioSystem final : public System {
     std::vector<AudioSource*> sources_;      // enabled sources; each removes itself on disable
     std::vector<AudioListener*> listeners_;  // enabled listeners
     std::vector<PlacedVoice> placed_;
-    std::vector<VoiceId> endedVoices_;  // to stop in the mixer
-    std::vector<VoiceId> justStarted_;  // entered the mixer in this advance
+    std::vector<VoiceId> endedVoices_;                    // to stop in the mixer
+    std::unordered_set<VoiceId> justStarted_;             // entered the mixer in this advance
+    std::vector<LiveVoice> live_;                         // every voice that plays, at most kMaxVoices
+    std::unordered_map<VoiceId, std::size_t> liveIndex_;  // id -> place in live_
     std::vector<StartedSound> started_;
     VoiceId lastVoiceId_ = 0;
     std::uint64_t listenerCounter_ = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/audio/resample.h"
 #include "platform/audio/wav_reader.h"
+#include "platform/core/asset_path.h"
 
 namespace hp {
 
@@ -22,13 +23,10 @@ ClipPtr ClipCache::get(const std::string& resourcePath) {
     if (failures_.count(resourcePath)) return nullptr;
 
     std::string why;
-    const std::filesystem::path relative(resourcePath);
     if (resourcePath.empty()) {
         why = "Audio: empty clip path";
-    } else if (relative.is_absolute() ||
-               std::find(relative.begin(), relative.end(), "..") != relative.end()) {
-        why =
-            "Audio: clip path \"" + resourcePath + "\" must stay inside the assets folder; it plays silently";
+    } else if (auto problem = assetPathProblem(resourcePath)) {
+        why = "Audio: clip path \"" + resourcePath + "\" " + *problem + "; it plays silently";
     } else {
         std::filesystem::path file = fileFor(resourcePath);
         std::error_code ec;

@@ -8,20 +8,21 @@ namespace hp {
 Mixer::Mixer(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 44100) {}
 
 Mixer::Voice* Mixer::find(VoiceId id) {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &voices_[it->second];
 }
 const Mixer::Voice* Mixer::find(VoiceId id) const {
-    for (const auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &voices_[it->second];
 }
 
 void Mixer::start(VoiceId id, ClipPtr clip, const VoiceSettings& settings, double startFrame) {
     if (!clip || clip->frames() == 0 || clip->channels < 1) return;
     Voice* v = find(id);
-    if (!v) v = &voices_.emplace_back();
+    if (!v) {
+        index_[id] = voices_.size();
+        v = &voices_.emplace_back();
+    }
     v->id = id;
     v->clip = std::move(clip);
     v->settings = settings;
@@ -36,11 +37,17 @@ void Mixer::update(VoiceId id, const VoiceSettings& settings) {
 }
 
 void Mixer::stop(VoiceId id) {
-    std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    Voice& v = voices_[it->second];
+    v.finished = true;
+    v.clip.reset();
+    index_.erase(it);
 }
 
 void Mixer::stopAll() {
     voices_.clear();
+    index_.clear();
 }
 
 bool Mixer::has(VoiceId id) const {
@@ -53,7 +60,11 @@ double Mixer::position(VoiceId id) const {
 }
 
 void Mixer::collectFinished() {
+    const std::size_t before = voices_.size();
     std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+    if (voices_.size() == before) return;
+    index_.clear();
+    for (std::size_t i = 0; i < voices_.size(); ++i) index_[voices_[i].id] = i;
 }
 
 void Mixer::render(float* out, int frames) {

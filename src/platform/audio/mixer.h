@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -39,10 +40,10 @@ class Mixer {
     bool has(VoiceId id) const;
     // Read position in clip frames, or -1 for an unknown voice.
     double position(VoiceId id) const;
-    std::size_t voiceCount() const { return voices_.size(); }
+    std::size_t voiceCount() const { return index_.size(); }
 
-    // Drops voices that reached their end; call from the thread that owns the game side so clip memory
-    // is never freed inside the audio callback.
+    // Drops voices that reached their end (and the places of stopped ones); call from the thread that
+    // owns the game side so clip memory is never freed inside the audio callback.
     void collectFinished();
 
     // Adds nothing for finished or paused voices; writes frames * 2 floats, clamped to [-1, 1].
@@ -55,14 +56,17 @@ class Mixer {
         VoiceSettings settings;
         float appliedLeft = 1.0f, appliedRight = 1.0f;
         double pos = 0;
-        bool finished = false;
+        bool finished = false;  // ended, or stopped: its place is kept until collectFinished
     };
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
 
     int rate_;
     float master_ = 1.0f;
+    // Voices in the order they started (the order they are summed in); a look-up by id goes through the
+    // index, so starting, updating and stopping cost the same with 10 voices or 100,000.
     std::vector<Voice> voices_;
+    std::unordered_map<VoiceId, std::size_t> index_;
 };
 
 }  // namespace hp

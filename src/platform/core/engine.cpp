@@ -83,6 +83,8 @@ void Engine::runFrame(float dt) {
     // 9. Removals, then a requested scene load.
     processRemovals();
     if (requestedScene_) performSceneLoad();
+    // 10. Modules that gather the frame's work (the saved progress) finish it.
+    for (auto& s : systems_) s->frameEnded();
 
     // Compact the per-frame list now and then.
     if (freeSlots_ > 64 && freeSlots_ * 2 > liveScripts_.size()) {

@@ -56,29 +56,34 @@ void Codec<EventList>::decode(const Json& j, DecodeContext& ctx, EventList& out)
     out.calls.clear();
     if (!j.is_array()) return ctx.fail("expected a list of calls");
     for (size_t i = 0; i < j.size(); ++i) {
-        ctx.push(std::to_string(i));
+        PointerScope at(ctx, i);
         const Json& e = j[i];
         if (!e.is_object() || !e.contains("target") || !e["target"].is_string() || !e.contains("op") ||
             !e["op"].is_string()) {
             ctx.fail("expected {\"target\": object, \"op\": operation name}");
-            ctx.pop();
             continue;
         }
         for (auto& [key, _] : e.items())
             if (key != "target" && key != "op" && key != "arg" && key != "component") {
-                ctx.push(key);
+                PointerScope keyAt(ctx, key);
                 ctx.fail("unknown key in an event call");
-                ctx.pop();
             }
-        ctx.push("target");
-        GameObject* target = ctx.resolveObject(e["target"].get<std::string>());
-        ctx.pop();
-        if (!target) {
-            ctx.pop();
-            continue;
+        std::string component;
+        if (e.contains("component")) {
+            PointerScope componentAt(ctx, "component");
+            if (!e["component"].is_string()) {
+                ctx.fail("expected a component type name");
+                continue;
+            }
+            component = e["component"].get<std::string>();
         }
+        GameObject* target = nullptr;
+        {
+            PointerScope targetAt(ctx, "target");
+            target = ctx.resolveObject(e["target"].get<std::string>());
+        }
+        if (!target) continue;
         std::string op = e["op"].get<std::string>();
-        std::string component = e.value("component", "");
         // Find what will take the call, to check the name and the argument.
         ArgKind kind = ArgKind::None;
         bool found = false;
@@ -97,11 +102,9 @@ void Codec<EventList>::decode(const Json& j, DecodeContext& ctx, EventList& out)
             }
         }
         if (!found) {
-            ctx.push("op");
+            PointerScope opAt(ctx, "op");
             ctx.fail("\"" + target->name() + "\" has no operation \"" + op + "\"" +
                      (component.empty() ? "" : " on " + component));
-            ctx.pop();
-            ctx.pop();
             continue;
         }
         Arg arg;
@@ -110,7 +113,7 @@ void Codec<EventList>::decode(const Json& j, DecodeContext& ctx, EventList& out)
             ctx.fail("operation \"" + op + "\" takes a " + argKindName(kind) + " argument");
         } else if (hasArg) {
             const Json& a = e["arg"];
-            ctx.push("arg");
+            PointerScope argAt(ctx, "arg");
             switch (kind) {
                 case ArgKind::None:
                     ctx.fail("operation \"" + op + "\" takes no argument");
@@ -121,12 +124,14 @@ void Codec<EventList>::decode(const Json& j, DecodeContext& ctx, EventList& out)
                     else
                         ctx.fail("expected true or false");
                     break;
-                case ArgKind::Int:
-                    if (a.is_number_integer())
-                        arg = a.get<int>();
+                case ArgKind::Int: {
+                    int v = 0;
+                    if (a.is_number_integer() && Codec<int>::fits(a, v))
+                        arg = v;
                     else
                         ctx.fail("expected a whole number");
                     break;
+                }
                 case ArgKind::Float:
                     if (a.is_number())
                         arg = a.get<float>();
@@ -148,10 +153,8 @@ void Codec<EventList>::decode(const Json& j, DecodeContext& ctx, EventList& out)
                         ctx.fail("expected an object reference");
                     break;
             }
-            ctx.pop();
         }
         out.calls.push_back({Ref<GameObject>(target), component, op, arg});
-        ctx.pop();
     }
 }
 

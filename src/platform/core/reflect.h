@@ -39,6 +39,20 @@ class DecodeContext {
     virtual std::string assetsDir() const { return {}; }
 };
 
+// Enters a child place of the error pointer for as long as it lives: every push has its pop, also on an
+// early return.
+class PointerScope {
+  public:
+    PointerScope(DecodeContext& ctx, std::string token) : ctx_(ctx) { ctx_.push(std::move(token)); }
+    PointerScope(DecodeContext& ctx, size_t index) : PointerScope(ctx, std::to_string(index)) {}
+    ~PointerScope() { ctx_.pop(); }
+    PointerScope(const PointerScope&) = delete;
+    PointerScope& operator=(const PointerScope&) = delete;
+
+  private:
+    DecodeContext& ctx_;
+};
+
 // Maps objects and components of a cloned template to their copies.
 class CloneMap {
   public:

@@ -1,6 +1,9 @@
 // How each field type is read from a scene file, written to a report, and copied when a template is cloned.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -10,13 +13,17 @@
 namespace hp {
 
 namespace codec_detail {
+// A number a float holds (3.5e38 and beyond do not).
+inline bool finiteFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = static_cast<float>(j.get<double>());
+    return std::isfinite(out);
+}
 inline bool readFloats(const Json& j, float* out, size_t minCount, size_t maxCount, size_t& got) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     got = j.size();
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!finiteFloat(j[i], out[i])) return false;
     return true;
 }
 }  // namespace codec_detail
@@ -32,8 +39,8 @@ struct Codec<bool> : PlainRemap<bool> {
     static void decode(const Json& j, DecodeContext& ctx, bool& out) {
         if (j.is_boolean())
             out = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-            out = j.get<int>() == 1;
+        else if (j.is_number_integer() && (j.get<std::int64_t>() == 0 || j.get<std::int64_t>() == 1))
+            out = j.get<std::int64_t>() == 1;
         else
             ctx.fail("expected true or false");
     }
@@ -43,14 +50,32 @@ struct Codec<bool> : PlainRemap<bool> {
 template <>
 struct Codec<int> : PlainRemap<int> {
     static std::string name() { return "int"; }
+    // A whole number that an int holds (3, -2, 4.0); false for 2.5, 1e12 or anything not a number.
+    static bool fits(const Json& j, int& out) {
+        constexpr double kLow = static_cast<double>(std::numeric_limits<int>::min());
+        constexpr double kHigh = static_cast<double>(std::numeric_limits<int>::max());
+        if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return false;
+            out = static_cast<int>(j.get<std::uint64_t>());
+            return true;
+        }
+        if (j.is_number_integer()) {
+            std::int64_t v = j.get<std::int64_t>();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+            out = static_cast<int>(v);
+            return true;
+        }
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (!(d >= kLow && d <= kHigh) || d != std::trunc(d)) return false;
+            out = static_cast<int>(d);
+            return true;
+        }
+        return false;
+    }
     static void decode(const Json& j, DecodeContext& ctx, int& out) {
-        if (j.is_number_integer())
-            out = j.get<int>();
-        else if (j.is_number_float() &&
-                 j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
-            out = static_cast<int>(j.get<double>());
-        else
-            ctx.fail("expected a whole number");
+        if (!fits(j, out)) ctx.fail("expected a whole number");
     }
     static Json encode(int v) { return v; }
 };
@@ -59,8 +84,11 @@ template <>
 struct Codec<float> : PlainRemap<float> {
     static std::string name() { return "float"; }
     static void decode(const Json& j, DecodeContext& ctx, float& out) {
-        if (j.is_number())
-            out = j.get<float>();
+        float v = 0;
+        if (codec_detail::finiteFloat(j, v))
+            out = v;
+        else if (j.is_number())
+            ctx.fail("number out of range for a float");
         else
             ctx.fail("expected a number");
     }
@@ -176,7 +204,8 @@ struct Codec<Ref<T>> {
             path = j.get<std::string>();
         else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
             path = j["object"].get<std::string>();
-            if (j.contains("index") && j["index"].is_number_integer()) index = j["index"].get<int>();
+            if (j.contains("index") && !Codec<int>::fits(j["index"], index))
+                return ctx.fail("expected \"index\": a whole number");
         } else
             return ctx.fail("expected a component reference (the path or name of its object)");
         GameObject* o = ctx.resolveObject(path);
@@ -212,11 +241,10 @@ struct Codec<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx.push(std::to_string(i));
+            PointerScope at(ctx, i);
             T value{};
             Codec<T>::decode(j[i], ctx, value);
             out[i] = std::move(value);
-            ctx.pop();
         }
     }
     static Json encode(const std::vector<T>& v) {
@@ -238,8 +266,9 @@ requires std::is_enum_v<T>
 struct Codec<T> : PlainRemap<T> {
     static std::string name() { return "int"; }
     static void decode(const Json& j, DecodeContext& ctx, T& out) {
-        if (j.is_number_integer())
-            out = static_cast<T>(j.get<int>());
+        int v = 0;
+        if (j.is_number_integer() && Codec<int>::fits(j, v))
+            out = static_cast<T>(v);
         else
             ctx.fail("expected a whole number");
     }

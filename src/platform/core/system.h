@@ -15,6 +15,8 @@ class System {
     virtual int advanceOrder() const { return 0; }
     // Frame slot 7.
     virtual void render() {}
+    // The very end of the frame, after removals and a requested scene load.
+    virtual void frameEnded() {}
     // A scene's objects have been created and activated (their onCreate/onEnable ran).
     virtual void afterSceneLoad() {}
     // The current scene's objects are about to be removed.

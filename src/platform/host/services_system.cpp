@@ -5,13 +5,20 @@
 namespace hp {
 
 ServicesSystem::ServicesSystem(BuildSettings settings, std::filesystem::path dataFolder, std::uint64_t seed,
-                               ServiceLogSink log)
+                               ServiceLogSink log, ServiceLogSink storeLog)
     : settings_(std::move(settings)), dataFolder_(std::move(dataFolder)) {
-    prefs_ = PrefsStore::open(dataFolder_, log);
+    prefs_ = PrefsStore::open(dataFolder_, storeLog ? std::move(storeLog) : log);
+    // The writes of one frame are saved together: a level completion is saved whole or not at all.
+    prefs_->saveAtFrameEnd(true);
     services_ = std::make_unique<LocalServices>(settings_, dataFolder_, seed, log);
 }
 
 ServicesSystem::~ServicesSystem() = default;
+
+void ServicesSystem::frameEnded() {
+    prefs_->frameEnded();
+    if (auto notice = prefs_->takeNotice()) services_->app().toasts().showToast(std::move(*notice));
+}
 
 void ServicesSystem::recordAdCall(std::string call, std::string placement) {
     adCalls_.push_back({std::move(call), std::move(placement), engine().time().unscaledTime});

@@ -27,8 +27,10 @@ struct AdCall {
 
 class ServicesSystem : public System {
   public:
+    // The prefs store's lines go to `storeLog` when one is given (the headless runner also puts them
+    // on standard error), else to `log`.
     ServicesSystem(BuildSettings settings, std::filesystem::path dataFolder, std::uint64_t seed,
-                   ServiceLogSink log);
+                   ServiceLogSink log, ServiceLogSink storeLog = {});
     ~ServicesSystem() override;
 
     PrefsStore& prefs() { return *prefs_; }
@@ -45,6 +47,8 @@ class ServicesSystem : public System {
 
     void advance(float dt) override;
     int advanceOrder() const override { return -100; }  // service events reach the scripts early
+    // Saves the frame's prefs writes together; the store's trouble notice goes to the toast.
+    void frameEnded() override;
 
   private:
     BuildSettings settings_;

@@ -1,5 +1,6 @@
 #include "platform/render/frame_renderer.h"
 
+#include "platform/core/asset_path.h"
 #include "platform/render/image_io.h"
 
 namespace hp {
@@ -60,8 +61,15 @@ TextureId FrameRenderer::texture(const std::string& path) {
     if (path.empty()) return 0;
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second;
-    std::string file = path;
-    if (path.front() != '/' && !settings_.assetRoot.empty()) file = settings_.assetRoot + "/" + path;
+    // Paths come from scene data: only files inside the assets folder are opened.
+    std::string problem;
+    auto resolved = resolveAssetPath(settings_.assetRoot, path, &problem);
+    if (!resolved) {
+        log("render: texture " + problem);
+        textures_[path] = 0;
+        return 0;
+    }
+    std::string file = resolved->string();
     std::string error;
     std::optional<PixelImage> img = loadImageFile(file, &error);
     // Resource paths may leave the extension out ("Textures/Blip").

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/core/asset_path.h"
+
 namespace hp {
 
 bool readColor(const Json& j, Color& out) {
@@ -114,10 +116,15 @@ void readMaterials(const Json& materials, MaterialLibrary& library, std::vector<
             } else if (k == "emission") {
                 if (!readColor(v, d.emission)) fault(k, "expected a colour");
             } else if (k == "texture") {
-                if (v.is_string())
-                    d.texture = v.get<std::string>();
-                else
+                if (!v.is_string()) {
                     fault(k, "expected an asset path");
+                } else if (auto why = assetPathProblem(v.get<std::string>())) {
+                    faults.push_back(where + "/" + k + ": texture path \"" + v.get<std::string>() + "\" " +
+                                     *why);
+                    ok = false;
+                } else {
+                    d.texture = v.get<std::string>();
+                }
             } else if (k == "unlit") {
                 if (v.is_boolean())
                     d.unlit = v.get<bool>();

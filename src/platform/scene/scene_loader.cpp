@@ -1,9 +1,12 @@
 #include "platform/scene/scene_loader.h"
 
+#include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/core/json_document.h"
 #include "platform/core/layers.h"
 
 namespace hp {
@@ -11,46 +14,24 @@ namespace hp {
 using nlohmann::json;
 
 namespace {
-std::string escapePointerToken(const std::string& t) {
-    std::string out;
-    for (char c : t) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 bool isLowerKey(const std::string& k) {
     return k == "active" || k == "tag" || k == "layer" || k == "name" || k == "position" || k == "rotation" ||
            k == "scale";
 }
+
+// Objects may nest this deep (children, and the objects of prefab instances, counted together); the
+// loader walks the tree recursively, so a deeper file is refused instead of running out of stack.
+constexpr int kMaxObjectDepth = 64;
+// A prefab whose objects use prefabs, and so on: deeper than this is a prefab that contains itself.
+constexpr int kMaxPrefabDepth = 32;
 }  // namespace
 
 std::optional<json> parseJsonText(const std::string& text, const std::string& label,
                                   std::vector<std::string>& faults) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size() + 1 && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        if (pos != std::string::npos) what = what.substr(pos);
-        faults.push_back(label + ": /: invalid JSON at line " + std::to_string(line) + ", column " +
-                         std::to_string(col > 1 ? col - 1 : col) + ": " + what);
-        return std::nullopt;
-    }
+    std::string fault;
+    auto j = parseJsonDocument(text, label, fault);
+    if (!j) faults.push_back(std::move(fault));
+    return j;
 }
 
 std::optional<json> readJsonFile(const std::string& path, const std::string& label,
@@ -65,32 +46,29 @@ std::optional<json> readJsonFile(const std::string& path, const std::string& lab
     return parseJsonText(ss.str(), label, faults);
 }
 
-// One build of a scene or prefab: a context for field decoders and the two passes.
+// One build of a scene or prefab: a context for field decoders and the two passes. The place being read
+// is one file name and one list of pointer tokens, entered and left through PointerScope.
 class SceneBuild : public DecodeContext {
   public:
     SceneBuild(Engine& engine, SceneLoader& loader, std::vector<std::string>& faults)
         : engine_(engine), loader_(loader), faults_(faults) {}
 
-    std::shared_ptr<GameObject> buildObject(const json& j, const std::string& file,
-                                            const std::string& pointer, GameObject* prefabRoot,
-                                            bool isPrefabRoot, int depth);
+    // Builds the object `j` found at the current place.
+    std::shared_ptr<GameObject> buildObject(const json& j, GameObject* prefabRoot, bool isPrefabRoot,
+                                            int objectDepth, int prefabDepth);
     void assignFields();
     void indexNames();
+    // Starts reading another file at its top.
+    void startFile(std::string file) {
+        file_ = std::move(file);
+        pointer_.clear();
+    }
 
     std::vector<std::shared_ptr<GameObject>> roots;
     size_t faultCount() const { return faults_.size() - faultsAtStart_; }
 
     // DecodeContext
-    void fail(std::string message) override {
-        std::string p;
-        // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string
-        // temporary (GCC bug 105651).
-        for (auto& t : pointer_) {
-            p += '/';
-            p += escapePointerToken(t);
-        }
-        faults_.push_back(file_ + ": " + (p.empty() ? "/" : p) + ": " + message);
-    }
+    void fail(std::string message) override { faults_.push_back(jsonFault(file_, pointer_, message)); }
     GameObject* resolveObject(const std::string& reference) override;
     void push(std::string token) override { pointer_.push_back(std::move(token)); }
     void pop() override {
@@ -106,35 +84,29 @@ class SceneBuild : public DecodeContext {
         std::vector<std::string> pointer;
         GameObject* prefabRoot;
     };
-    void setPlace(const std::string& file, const std::string& pointer) {
-        file_ = file;
-        pointer_.clear();
-        std::string token;
-        std::istringstream in(pointer);
-        bool first = true;
-        while (std::getline(in, token, '/')) {
-            if (first) {
-                first = false;
-                if (token.empty()) continue;
-            }
-            // Tokens were escaped when the pointer was made.
-            std::string t;
-            for (size_t i = 0; i < token.size(); ++i) {
-                if (token[i] == '~' && i + 1 < token.size()) {
-                    t += token[i + 1] == '1' ? '/' : '~';
-                    ++i;
-                } else {
-                    t += token[i];
-                }
-            }
-            pointer_.push_back(t);
+    // Reads another file (a prefab) for as long as it lives, then comes back to the place it left.
+    class OtherFile {
+      public:
+        OtherFile(SceneBuild& build, const std::string& file)
+            : build_(build), file_(std::move(build.file_)), pointer_(std::move(build.pointer_)) {
+            build_.startFile(file);
         }
-    }
+        ~OtherFile() {
+            build_.file_ = std::move(file_);
+            build_.pointer_ = std::move(pointer_);
+        }
+        OtherFile(const OtherFile&) = delete;
+        OtherFile& operator=(const OtherFile&) = delete;
+
+      private:
+        SceneBuild& build_;
+        std::string file_;
+        std::vector<std::string> pointer_;
+    };
+
     void applyObjectKeys(GameObject& obj, const json& j, bool nameRequired);
-    void addComponents(GameObject& obj, const json& list, const std::string& file, const std::string& pointer,
-                       GameObject* prefabRoot);
-    void applyOverrides(GameObject& instance, const json& set, const std::string& file,
-                        const std::string& pointer);
+    void addComponents(GameObject& obj, const json& list, GameObject* prefabRoot);
+    void applyOverrides(GameObject& instance, const json& set);
 
     Engine& engine_;
     SceneLoader& loader_;
@@ -150,146 +122,128 @@ class SceneBuild : public DecodeContext {
 
 void SceneBuild::applyObjectKeys(GameObject& obj, const json& j, bool nameRequired) {
     if (j.contains("name")) {
-        push("name");
+        PointerScope at(*this, "name");
         if (j["name"].is_string() && !j["name"].get<std::string>().empty())
             obj.setName(j["name"].get<std::string>());
         else
             fail("expected a non-empty name");
-        pop();
     } else if (nameRequired) {
         fail("object has no name");
     }
     if (j.contains("tag")) {
-        push("tag");
+        PointerScope at(*this, "tag");
         if (j["tag"].is_string())
             obj.setTag(j["tag"].get<std::string>());
         else
             fail("expected a tag name");
-        pop();
     }
     if (j.contains("layer")) {
-        push("layer");
+        PointerScope at(*this, "layer");
         const json& l = j["layer"];
         if (l.is_string()) {
             if (auto idx = layers::byName(l.get<std::string>()))
                 obj.setLayer(*idx);
             else
                 fail("unknown layer \"" + l.get<std::string>() + "\"");
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+        } else if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
             obj.setLayer(l.get<int>());
         } else {
             fail("expected a layer name or a number from 0 to 31");
         }
-        pop();
     }
     if (j.contains("active")) {
-        push("active");
+        PointerScope at(*this, "active");
         bool on = true;
         Codec<bool>::decode(j["active"], *this, on);
         obj.setActive(on);
-        pop();
     }
     if (j.contains("position")) {
-        push("position");
+        PointerScope at(*this, "position");
         Vec3 p;
         Codec<Vec3>::decode(j["position"], *this, p);
         obj.transform().setLocalPosition(p);
-        pop();
     }
     if (j.contains("rotation")) {
-        push("rotation");
+        PointerScope at(*this, "rotation");
         Quat q;
         Codec<Quat>::decode(j["rotation"], *this, q);
         obj.transform().setLocalRotation(q);
-        pop();
     }
     if (j.contains("scale")) {
-        push("scale");
+        PointerScope at(*this, "scale");
         Vec3 s{1, 1, 1};
         Codec<Vec3>::decode(j["scale"], *this, s);
         obj.transform().setLocalScale(s);
-        pop();
     }
 }
 
-void SceneBuild::addComponents(GameObject& obj, const json& list, const std::string& file,
-                               const std::string& pointer, GameObject* prefabRoot) {
+void SceneBuild::addComponents(GameObject& obj, const json& list, GameObject* prefabRoot) {
     if (!list.is_array()) return fail("expected a list of components");
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
-        std::string here = pointer + "/components/" + std::to_string(i);
-        push(std::to_string(i));
+        PointerScope at(*this, i);
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             fail("expected {\"type\": component type, fields...}");
-            pop();
             continue;
         }
         std::string type = c["type"].get<std::string>();
         auto comp = engine_.registry().create(type);
         if (!comp) {
-            push("type");
+            PointerScope typeAt(*this, "type");
             fail("unknown component type \"" + type + "\"");
-            pop();
-            pop();
             continue;
         }
         if (c.contains("enabled")) {
-            push("enabled");
+            PointerScope enabledAt(*this, "enabled");
             bool on = true;
             Codec<bool>::decode(c["enabled"], *this, on);
             comp->setEnabled(on);
-            pop();
         }
         Component& attached = obj.attach(std::move(comp), false);
-        pending_.push_back({&attached, &c, file, {}, prefabRoot});
-        pending_.back().pointer = pointer_;
-        pop();
+        pending_.push_back({&attached, &c, file_, pointer_, prefabRoot});
     }
 }
 
-void SceneBuild::applyOverrides(GameObject& instance, const json& set, const std::string& file,
-                                const std::string& pointer) {
+void SceneBuild::applyOverrides(GameObject& instance, const json& set) {
     if (!set.is_object()) return fail("expected {\"child/path\": {...}}");
     for (auto& [path, entry] : set.items()) {
-        push(path);
+        PointerScope at(*this, path);
         GameObject* target = path.empty() || path == "." ? &instance : instance.findChild(path);
         if (!target) {
             fail("prefab \"" + instance.name() + "\" has no child \"" + path + "\"");
-            pop();
             continue;
         }
         if (!entry.is_object()) {
             fail("expected {\"ComponentType\": {fields}} or object keys");
-            pop();
             continue;
         }
         applyObjectKeys(*target, entry, false);
         for (auto& [key, value] : entry.items()) {
             if (isLowerKey(key)) continue;
-            push(key);
+            PointerScope keyAt(*this, key);
             Component* c = target->getComponentByType(key);
             if (!c) {
                 fail("\"" + target->name() + "\" has no component \"" + key + "\"");
             } else if (!value.is_object()) {
                 fail("expected {field: value}");
             } else {
-                pending_.push_back({c, &value, file, pointer_, &instance});
+                pending_.push_back({c, &value, file_, pointer_, &instance});
             }
-            pop();
         }
-        pop();
     }
 }
 
-std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, const std::string& file,
-                                                    const std::string& pointer, GameObject* prefabRoot,
-                                                    bool isPrefabRoot, int depth) {
-    setPlace(file, pointer);
+std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, GameObject* prefabRoot, bool isPrefabRoot,
+                                                    int objectDepth, int prefabDepth) {
     if (!j.is_object()) {
         fail("expected an object");
         return nullptr;
     }
-    if (depth > 32) {
+    if (objectDepth >= kMaxObjectDepth) {
+        fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
+    if (prefabDepth > kMaxPrefabDepth) {
         fail("prefabs nest too deeply (a prefab that contains itself?)");
         return nullptr;
     }
@@ -299,70 +253,65 @@ std::shared_ptr<GameObject> SceneBuild::buildObject(const json& j, const std::st
         bool known = false;
         for (const char* k : kObjectKeys) known = known || key == k;
         if (!known) {
-            push(key);
+            PointerScope at(*this, key);
             fail("unknown key \"" + key + "\"");
-            pop();
         }
     }
 
     std::shared_ptr<GameObject> obj;
     if (j.contains("prefab")) {
-        push("prefab");
-        if (!j["prefab"].is_string()) {
-            fail("expected a prefab name");
-            pop();
-            return nullptr;
+        const SceneLoader::PrefabFile* pf = nullptr;
+        {
+            PointerScope at(*this, "prefab");
+            if (!j["prefab"].is_string()) {
+                fail("expected a prefab name");
+                return nullptr;
+            }
+            std::string name = j["prefab"].get<std::string>();
+            pf = loader_.prefab(name, faults_);
+            if (!pf) {
+                fail("unknown prefab \"" + name + "\"");
+                return nullptr;
+            }
         }
-        std::string name = j["prefab"].get<std::string>();
-        const auto* pf = loader_.prefab(name, faults_);
-        if (!pf) {
-            fail("unknown prefab \"" + name + "\"");
-            pop();
-            return nullptr;
+        {
+            OtherFile inPrefab(*this, pf->label);
+            obj = buildObject(pf->json, nullptr, true, objectDepth, prefabDepth + 1);
         }
-        pop();
-        obj = buildObject(pf->json, pf->label, "", nullptr, true, depth + 1);
-        setPlace(file, pointer);
         if (!obj) return nullptr;
         applyObjectKeys(*obj, j, false);
         if (j.contains("set")) {
-            push("set");
-            applyOverrides(*obj, j["set"], file, pointer + "/set");
-            pop();
+            PointerScope at(*this, "set");
+            applyOverrides(*obj, j["set"]);
         }
         if (j.contains("components")) {
-            push("components");
-            addComponents(*obj, j["components"], file, pointer, prefabRoot);
-            pop();
+            PointerScope at(*this, "components");
+            addComponents(*obj, j["components"], prefabRoot);
         }
     } else {
         obj = engine_.createStagedObject("GameObject");
         if (isPrefabRoot) prefabRoot = obj.get();
         applyObjectKeys(*obj, j, true);
         if (j.contains("set")) {
-            push("set");
+            PointerScope at(*this, "set");
             fail("\"set\" is only for prefab instances");
-            pop();
         }
         if (j.contains("components")) {
-            push("components");
-            addComponents(*obj, j["components"], file, pointer, prefabRoot);
-            pop();
+            PointerScope at(*this, "components");
+            addComponents(*obj, j["components"], prefabRoot);
         }
     }
     // A prefab instance's root was listed when its prefab was built.
     if (!j.contains("prefab")) all_.push_back(obj.get());
     if (j.contains("children")) {
+        PointerScope at(*this, "children");
         const json& kids = j["children"];
         if (!kids.is_array()) {
-            push("children");
             fail("expected a list of objects");
-            pop();
         } else {
             for (size_t i = 0; i < kids.size(); ++i) {
-                std::string childPointer = pointer + "/children/" + std::to_string(i);
-                auto child = buildObject(kids[i], file, childPointer, prefabRoot, false, depth);
-                setPlace(file, pointer);
+                PointerScope childAt(*this, i);
+                auto child = buildObject(kids[i], prefabRoot, false, objectDepth + 1, prefabDepth);
                 if (child) child->setParent(obj.get(), false);
             }
         }
@@ -424,12 +373,11 @@ void SceneBuild::assignFields() {
         if (!info) continue;
         for (auto& [key, value] : p.fields->items()) {
             if (key == "type" || key == "enabled" || key == "comment") continue;
-            push(key);
+            PointerScope at(*this, key);
             if (const FieldInfo* f = info->field(key))
                 f->assign(*p.component, value, *this);
             else
                 fail("unknown field \"" + key + "\" of " + info->name);
-            pop();
         }
     }
     prefabRoot_ = nullptr;
@@ -513,7 +461,7 @@ std::optional<BuiltScene> SceneLoader::loadFromText(Engine& engine, const std::s
     }
     for (auto& [key, _] : j->items())
         if (key != "settings" && key != "objects" && key != "comment")
-            faults.push_back(label + ": /" + escapePointerToken(key) + ": unknown key \"" + key + "\"");
+            faults.push_back(jsonFault(label, {key}, "unknown key \"" + key + "\""));
     BuiltScene scene;
     if (j->contains("settings")) {
         if (!(*j)["settings"].is_object())
@@ -522,18 +470,26 @@ std::optional<BuiltScene> SceneLoader::loadFromText(Engine& engine, const std::s
             scene.settings = (*j)["settings"];
     }
     SceneBuild build(engine, *this, faults);
-    if (j->contains("objects")) {
-        const json& objs = (*j)["objects"];
-        if (!objs.is_array()) {
-            faults.push_back(label + ": /objects: expected a list of objects");
-        } else {
-            for (size_t i = 0; i < objs.size(); ++i)
-                if (auto o =
-                        build.buildObject(objs[i], label, "/objects/" + std::to_string(i), nullptr, false, 0))
-                    build.roots.push_back(std::move(o));
+    build.startFile(label);
+    try {
+        if (j->contains("objects")) {
+            PointerScope at(build, "objects");
+            const json& objs = (*j)["objects"];
+            if (!objs.is_array()) {
+                build.fail("expected a list of objects");
+            } else {
+                for (size_t i = 0; i < objs.size(); ++i) {
+                    PointerScope objectAt(build, i);
+                    if (auto o = build.buildObject(objs[i], nullptr, false, 0, 0))
+                        build.roots.push_back(std::move(o));
+                }
+            }
         }
+        build.assignFields();
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a type no check expected: a fault at the place being read, never a crash.
+        build.fail(jsonExceptionMessage(e));
     }
-    build.assignFields();
     if (faults.size() != before) return std::nullopt;  // nothing half-built is kept
     scene.roots = std::move(build.roots);
     return scene;
@@ -548,9 +504,15 @@ GameObject* SceneLoader::instantiatePrefab(Engine& engine, const std::string& na
         return nullptr;
     }
     SceneBuild build(engine, *this, faults);
-    auto obj = build.buildObject(pf->json, pf->label, "", nullptr, true, 0);
-    if (obj) build.roots.push_back(obj);
-    build.assignFields();
+    build.startFile(pf->label);
+    std::shared_ptr<GameObject> obj;
+    try {
+        obj = build.buildObject(pf->json, nullptr, true, 0, 0);
+        if (obj) build.roots.push_back(obj);
+        build.assignFields();
+    } catch (const nlohmann::json::exception& e) {
+        build.fail(jsonExceptionMessage(e));
+    }
     if (!obj || faults.size() != before) return nullptr;
     engine.adopt(obj, parent);
     return obj.get();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/core/json_document.h"
 #include "platform/services/web_address.h"
 
 namespace hp {
@@ -76,8 +77,16 @@ class SectionReader {
 
     std::string path(const std::string& key) const { return section_ + "." + key; }
 
+    // "file: /ads/fillRate: \"ads.fillRate\" must be a number": the pointer, then the setting by name.
     [[noreturn]] void fail(const std::string& key, const std::string& what) const {
-        throw SettingsError(source_ + ": \"" + key + "\" " + what);
+        std::vector<std::string> tokens;
+        for (std::size_t start = 0;;) {
+            std::size_t dot = key.find('.', start);
+            tokens.push_back(key.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+            if (dot == std::string::npos) break;
+            start = dot + 1;
+        }
+        throw SettingsError(jsonFault(source_, tokens, "\"" + key + "\" " + what));
     }
 
     const std::string& source_;
@@ -89,13 +98,11 @@ class SectionReader {
 }  // namespace
 
 BuildSettings BuildSettings::parse(std::string_view text, const std::string& sourceName) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        throw SettingsError(sourceName + ": not valid JSON (" + error.what() + ")");
-    }
-    if (!root.is_object()) throw SettingsError(sourceName + ": the top level must be an object");
+    std::string fault;
+    std::optional<json> parsed = parseJsonDocument(text, sourceName, fault);
+    if (!parsed) throw SettingsError(fault);
+    const json& root = *parsed;
+    if (!root.is_object()) throw SettingsError(sourceName + ": /: the top level must be an object");
 
     BuildSettings settings;
     SectionReader pages(root, "pages", sourceName);
@@ -125,9 +132,9 @@ BuildSettings BuildSettings::parse(std::string_view text, const std::string& sou
 
 BuildSettings BuildSettings::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError(file.string() + ": cannot be read");
+    if (!in) throw SettingsError(file.string() + ": /: cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw SettingsError(file.string() + ": cannot be read");
+    if (in.bad()) throw SettingsError(file.string() + ": /: cannot be read");
     return parse(text, file.string());
 }
 

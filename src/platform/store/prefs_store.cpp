@@ -1,108 +1,253 @@
+// The prefs store: values in memory, unsaved writes, and the saving that copes with trouble.
 #include "platform/store/prefs_store.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 #include "platform/store/prefs_file.h"
 
 namespace hp {
-
-// The open file behind the store; absent when values live in memory only.
-struct PrefsStore::Backend {
-    std::optional<store_detail::PrefsFile> file;
-    std::filesystem::path path;  // empty without a file
-};
-
 namespace {
 
-void say(const StoreLogSink& log, std::string line) {
-    if (log) log("prefs store: " + std::move(line));
-}
+// How long one attempt waits for another program's lock. Opening happens before the first frame and
+// may wait a little; a save inside a frame does not wait at all (a sleeping wait overshoots by many
+// milliseconds on a busy machine) and tries again at a later frame end.
+constexpr int kOpenBusyMilliseconds = 50;
+constexpr int kFrameBusyMilliseconds = 0;
+constexpr int kClosingBusyMilliseconds = 100;
+constexpr int kLongestBackoffFrames = 32;
 
 }  // namespace
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& dataFolder, StoreLogSink log) {
-    const std::filesystem::path path = dataFolder / kFileName;
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder, ec);
+struct PrefsStore::Backend {
+    std::filesystem::path path;
+    StoreLogSink log;
+    std::optional<store_detail::PrefsFile> file;  // open for writing
+    store_detail::Values values;                  // what reads see
+    store_detail::Values unsaved;                 // writes not yet saved
+    int batchDepth = 0;
+    bool atFrameEnd = false;
+    bool troubled = false;  // the last open or save failed for trouble around the file
+    bool noticeDue = false;
+    bool noticeGiven = false;
+    bool toldStuck = false;  // a damaged file that cannot be moved aside is reported once
+    int backoffFrames = 0;
+    int framesToWait = 0;
 
-    auto backend = std::make_unique<Backend>();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        store_detail::OpenOutcome outcome = store_detail::openPrefsFile(path);
-        if (outcome.file) {
-            std::map<std::string, int, std::less<>> values = std::move(outcome.file->values);
-            outcome.file->values.clear();
-            backend->path = path;
-            backend->file = std::move(outcome.file);
-            return std::unique_ptr<PrefsStore>(
-                new PrefsStore(std::move(backend), std::move(values), std::move(log)));
+    void say(const std::string& line) const {
+        if (log) log("prefs store: " + line);
+    }
+
+    void sayNotes(const std::vector<std::string>& notes) const {
+        for (const std::string& note : notes) say(path.string() + ": " + note);
+    }
+
+    void enterTrouble(const std::string& reason, const std::string& readNote) {
+        if (!troubled) {
+            say(path.string() + " cannot be saved for now (" + reason + ")" + readNote +
+                "; keeping new values in memory and saving them when it can");
+            if (!noticeGiven) noticeDue = true;
         }
-        if (outcome.problem != store_detail::OpenProblem::Damaged || attempt > 0) {
-            say(log, path.string() + " cannot be used (" + outcome.reason + ")");
-            break;
+        troubled = true;
+    }
+
+    void leaveTrouble() {
+        if (!troubled) return;
+        troubled = false;
+        say("saved again to " + path.string());
+    }
+
+    // Takes an opened file: values it holds that this run has not seen are added.
+    void adopt(store_detail::OpenOutcome& outcome) {
+        sayNotes(outcome.notes);
+        for (auto& [key, value] : outcome.values) values.emplace(key, value);
+        file = std::move(outcome.file);
+    }
+
+    // Opens the file for writing; a damaged one is moved aside first. False on trouble.
+    bool openForWriting(int busyMilliseconds) {
+        store_detail::OpenOutcome outcome = store_detail::openPrefsFile(path, busyMilliseconds);
+        if (outcome.problem == store_detail::OpenProblem::Damaged) {
+            if (!setAside(outcome.reason)) {
+                enterTrouble("it is damaged and cannot be moved aside", "");
+                return false;
+            }
+            outcome = store_detail::openPrefsFile(path, busyMilliseconds);
+            // Everything known so far goes into the fresh file.
+            if (outcome.problem == store_detail::OpenProblem::None) unsaved = values;
         }
+        if (outcome.problem != store_detail::OpenProblem::None) {
+            enterTrouble(outcome.reason, "");
+            return false;
+        }
+        adopt(outcome);
+        return true;
+    }
+
+    bool setAside(const std::string& reason) {
         std::string moveError;
         const auto aside = store_detail::moveAside(path, moveError);
         if (!aside) {
-            say(log, path.string() + " is damaged (" + outcome.reason + ") and cannot be moved aside (" +
-                         moveError + ")");
-            break;
+            if (toldStuck) return false;
+            toldStuck = true;
+            say(path.string() + " is damaged (" + reason + ") and cannot be moved aside (" + moveError + ")");
+            return false;
         }
-        say(log, path.string() + " is damaged (" + outcome.reason + "); moved it to " +
-                     aside->filename().string() + " and started a fresh store");
+        say(path.string() + " is damaged (" + reason + "); moved it to " + aside->filename().string() +
+            " and started a fresh store");
+        return true;
     }
-    say(log, "keeping values in memory for this run only; nothing will be saved");
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(backend), {}, std::move(log)));
+
+    // Saves every unsaved write in one transaction. False while trouble keeps them unsaved.
+    bool save(int busyMilliseconds) {
+        if (unsaved.empty()) return true;
+        if (!file && !openForWriting(busyMilliseconds)) return false;
+        if (unsaved.empty()) return true;
+        sqlite3_busy_timeout(file->db.get(), busyMilliseconds);
+        const store_detail::SqliteStatus status = store_detail::commitWrites(*file, unsaved);
+        if (status.ok()) {
+            unsaved.clear();
+            leaveTrouble();
+            return true;
+        }
+        const int primary = status.code & 0xff;
+        // A lock or a full disk passes with the connection as it is; anything else gets a fresh open
+        // (and its checks) at the next try.
+        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL) file.reset();
+        enterTrouble(status.kind() + ": " + status.message, "");
+        return false;
+    }
+};
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& dataFolder, StoreLogSink log) {
+    auto backend = std::make_unique<Backend>();
+    backend->path = dataFolder / kFileName;
+    backend->log = std::move(log);
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+
+    Backend& b = *backend;
+    store_detail::OpenOutcome outcome = store_detail::openPrefsFile(b.path, kOpenBusyMilliseconds);
+    if (outcome.problem == store_detail::OpenProblem::Damaged && b.setAside(outcome.reason)) {
+        outcome = store_detail::openPrefsFile(b.path, kOpenBusyMilliseconds);
+    }
+    if (outcome.problem == store_detail::OpenProblem::None) {
+        b.adopt(outcome);
+    } else if (outcome.problem == store_detail::OpenProblem::Damaged) {
+        b.enterTrouble("it is damaged and cannot be moved aside", "");
+    } else {
+        // Trouble around the file: read what can be read, write nothing yet.
+        store_detail::OpenOutcome read = store_detail::readPrefsFile(b.path, kOpenBusyMilliseconds);
+        std::string readNote;
+        if (read.read) {
+            b.sayNotes(read.notes);
+            b.values = std::move(read.values);
+            readNote = "; read " + std::to_string(b.values.size()) + " values from it";
+        } else if (read.problem == store_detail::OpenProblem::Damaged) {
+            b.setAside(read.reason);
+        }
+        b.enterTrouble(outcome.reason, readNote);
+    }
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(backend)));
 }
 
-PrefsStore::PrefsStore(std::unique_ptr<Backend> backend, std::map<std::string, int, std::less<>> values,
-                       StoreLogSink log)
-    : backend_(std::move(backend)), values_(std::move(values)), log_(std::move(log)) {}
+PrefsStore::PrefsStore(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
 
-PrefsStore::~PrefsStore() = default;
+PrefsStore::~PrefsStore() {
+    Backend& b = *backend_;
+    if (b.unsaved.empty() || b.save(kClosingBusyMilliseconds)) return;
+    std::string lost;
+    int listed = 0;
+    for (const auto& [key, value] : b.unsaved) {
+        if (++listed > 10) {
+            lost += ", ...";
+            break;
+        }
+        lost += (lost.empty() ? "\"" : ", \"") + key + "\" = " + std::to_string(value);
+    }
+    b.say("closing with " + std::to_string(b.unsaved.size()) + " values unsaved: " + lost);
+}
 
 int PrefsStore::getInt(std::string_view key, int defaultValue) const {
-    const auto found = values_.find(key);
-    return found == values_.end() ? defaultValue : found->second;
+    const auto found = backend_->values.find(key);
+    return found == backend_->values.end() ? defaultValue : found->second;
 }
 
 bool PrefsStore::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+    return backend_->values.find(key) != backend_->values.end();
 }
 
 void PrefsStore::setInt(std::string_view key, int value) {
-    // The value holds for later reads in this run even if saving it fails.
-    if (const auto found = values_.find(key); found != values_.end()) {
-        found->second = value;
-    } else {
-        values_.emplace(std::string(key), value);
+    // The value holds for later reads at once, whenever and whether it is saved.
+    for (store_detail::Values* map : {&backend_->values, &backend_->unsaved}) {
+        if (const auto found = map->find(key); found != map->end()) {
+            found->second = value;
+        } else {
+            map->emplace(std::string(key), value);
+        }
     }
-    if (!backend_->file) return;
-
-    sqlite3_stmt* upsert = backend_->file->upsert.get();
-    static constexpr char kEmpty[] = "";
-    sqlite3_bind_text(upsert, 1, key.empty() ? kEmpty : key.data(), static_cast<int>(key.size()),
-                      SQLITE_STATIC);
-    sqlite3_bind_int(upsert, 2, value);
-    const int rc = sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
-    if (rc != SQLITE_DONE) {
-        say(log_, "could not save \"" + std::string(key) + "\" = " + std::to_string(value) + " (" +
-                      sqlite3_errmsg(backend_->file->db.get()) + "); it holds for this run only");
-    }
+    saveIfNotHeld();
 }
 
 std::map<std::string, int> PrefsStore::all() const {
-    return {values_.begin(), values_.end()};
+    return {backend_->values.begin(), backend_->values.end()};
+}
+
+PrefsStore::Batch::Batch(PrefsStore& store) : store_(store) {
+    ++store_.backend_->batchDepth;
+}
+
+PrefsStore::Batch::~Batch() {
+    if (--store_.backend_->batchDepth == 0) store_.saveIfNotHeld();
+}
+
+void PrefsStore::saveIfNotHeld() {
+    if (backend_->batchDepth == 0 && !backend_->atFrameEnd) backend_->save(kFrameBusyMilliseconds);
+}
+
+void PrefsStore::saveAtFrameEnd(bool atFrameEnd) {
+    backend_->atFrameEnd = atFrameEnd;
+    if (!atFrameEnd) saveIfNotHeld();
+}
+
+void PrefsStore::frameEnded() {
+    Backend& b = *backend_;
+    if (b.unsaved.empty() || b.batchDepth > 0) return;
+    if (b.framesToWait > 0) {
+        --b.framesToWait;
+        return;
+    }
+    if (b.save(kFrameBusyMilliseconds)) {
+        b.backoffFrames = 0;
+    } else {
+        b.backoffFrames = std::clamp(b.backoffFrames * 2, 1, kLongestBackoffFrames);
+        b.framesToWait = b.backoffFrames;
+    }
+}
+
+bool PrefsStore::flush() {
+    return backend_->save(kFrameBusyMilliseconds);
+}
+
+bool PrefsStore::hasUnsavedWrites() const {
+    return !backend_->unsaved.empty();
+}
+
+std::optional<std::string> PrefsStore::takeNotice() {
+    if (!backend_->noticeDue) return std::nullopt;
+    backend_->noticeDue = false;
+    backend_->noticeGiven = true;
+    return std::string(kTroubleNotice);
 }
 
 const std::filesystem::path& PrefsStore::filePath() const {
-    return backend_->path;
+    static const std::filesystem::path kNowhere;
+    return persistent() ? backend_->path : kNowhere;
 }
 
 bool PrefsStore::persistent() const {
-    return backend_->file.has_value();
+    return backend_->file.has_value() && !backend_->troubled;
 }
 
 }  // namespace hp

@@ -15,6 +15,38 @@ bool SqliteStatus::busy() const {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool SqliteStatus::damage() const {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string SqliteStatus::kind() const {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "disk full";
+        case SQLITE_READONLY:
+            return "read-only";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "not permitted";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "locked by another program";
+        case SQLITE_CANTOPEN:
+            return "cannot open";
+        case SQLITE_IOERR:
+            return "I/O error";
+        case SQLITE_NOMEM:
+            return "out of memory";
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+            return "damaged";
+        default:
+            return "error";
+    }
+}
+
 SqliteStatus statusOf(sqlite3* db, int code) {
     SqliteStatus status;
     status.code = code;

@@ -28,6 +28,11 @@ struct SqliteStatus {
     bool ok() const { return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW; }
     // Another connection holds the file: not a sign of damage.
     bool busy() const;
+    // The file itself is broken (not a database, corrupt pages). Everything else that can go wrong
+    // (disk full, read-only, locked, I/O errors, out of memory) is trouble around an intact file.
+    bool damage() const;
+    // A short plain reason for the log: "disk full", "read-only", "locked by another program", ...
+    std::string kind() const;
 };
 
 SqliteStatus statusOf(sqlite3* db, int code);

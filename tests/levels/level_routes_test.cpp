@@ -1,0 +1,102 @@
+// Every route of the levels, played as a player would (click, press, hold, look, walkto, lookat) at 30,
+// 60 and 144 frames per second with two seeds; each win route also with a human's half second of slack
+// on every action after START. One row per route: what it must end in.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "levels/route_play.h"
+#include "support/game_fixture.h"
+
+namespace hp::test {
+namespace {
+
+using nlohmann::json;
+
+enum class Ends { Won, Failed };
+
+struct Route {
+    const char* scene;
+    const char* file;
+    Ends ends;
+    const char* message;  // the failure panel's message, for the losing routes
+    double seconds;       // run length: past the panel of the outcome
+    double slack;         // delay of every action after START
+};
+
+const Route kRoutes[] = {
+    // Level 2: the three pickups in the teacher's first nap.
+    {"Level2", "Level2-win.json", Ends::Won, nullptr, 34, 0},
+    {"Level2", "Level2-win.json", Ends::Won, nullptr, 34, 0.5},
+    // ... standing in front of her desk until she wakes.
+    {"Level2", "Level2-caught.json", Ends::Failed,
+     "You were supposed to wait until the teacher was not looking.", 40, 0},
+    // ... safe at the seat until the two minutes are up.
+    {"Level2", "Level2-timeout.json", Ends::Failed, "You ran out of time.", 150, 0},
+    // Level 7: the key, then both locker items in Coach Hale's first shower, then out of the gym.
+    {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0},
+    {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0.5},
+    // ... lingering at the gym locker until he looks out.
+    {"Level7", "Level7-caught.json", Ends::Failed,
+     "You were supposed to wait until the teacher was not looking.", 40, 0},
+    // ... hiding in the gym until the two and a half minutes are up.
+    {"Level7", "Level7-timeout.json", Ends::Failed, "You ran out of time.", 175, 0},
+};
+
+// Test names and failure lines show the route, not the bytes of the row.
+void PrintTo(const Route& route, std::ostream* os) {
+    *os << route.file << (route.slack > 0 ? " with slack" : "");
+}
+
+int levelNumber(const std::string& scene) {
+    return std::stoi(scene.substr(5));
+}
+
+class LevelRoutes : public ::testing::TestWithParam<std::tuple<Route, int, int>> {};
+
+TEST_P(LevelRoutes, EndsAsItShould) {
+    const auto& [route, fps, seed] = GetParam();
+    RoutePlay play;
+    play.scene = route.scene;
+    play.route = route.file;
+    play.seconds = route.seconds;
+    play.fps = static_cast<float>(fps);
+    play.seed = static_cast<std::uint64_t>(seed);
+    play.slackAfterStart = route.slack;
+    play.watch = {"GameManager"};
+    json report = playRoute(play);
+    ASSERT_TRUE(report.is_object());
+    const std::string stars = std::string("Level") + std::to_string(levelNumber(route.scene)) + "Stars";
+    EXPECT_EQ(report["scene"]["name"], route.scene);
+    EXPECT_EQ(report["timeScale"], 0) << "no end panel: " << report["visibleTexts"].dump();
+    if (route.ends == Ends::Won) {
+        EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
+        EXPECT_FALSE(textVisible(report, "LEVEL FAILED"));
+        EXPECT_EQ(report["prefs"]["LevelsUnlocked"], levelNumber(route.scene) + 1);
+        EXPECT_EQ(report["prefs"][stars], 3);
+        EXPECT_EQ(soundCount(report, "Audio/Gong"), 0);
+    } else {
+        EXPECT_TRUE(textVisible(report, "LEVEL FAILED")) << report["visibleTexts"].dump();
+        EXPECT_TRUE(textVisible(report, route.message)) << report["visibleTexts"].dump();
+        EXPECT_FALSE(report["prefs"].contains("LevelsUnlocked"));
+        EXPECT_FALSE(report["prefs"].contains(stars));
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<LevelRoutes::ParamType>& info) {
+    const auto& [route, fps, seed] = info.param;
+    std::string name = route.file;
+    name = name.substr(0, name.size() - 5);
+    for (auto& c : name)
+        if (c == '-') c = '_';
+    if (route.slack > 0) name += "_slack";
+    return name + "_" + std::to_string(fps) + "fps_seed" + std::to_string(seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRoutes, LevelRoutes,
+                         ::testing::Combine(::testing::ValuesIn(kRoutes), ::testing::Values(30, 60, 144),
+                                            ::testing::Values(1, 7)),
+                         caseName);
+
+}  // namespace
+}  // namespace hp::test

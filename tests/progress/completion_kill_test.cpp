@@ -1,0 +1,108 @@
+// A level completion is saved whole or not at all. A child process plays completions of the levels
+// in order (the completion panel's own code writes "LevelsUnlocked" and the level's stars) and is
+// killed at seeded moments; every reopened store must hold the progress before some completion or
+// after it, never the unlock without its stars or the stars without the unlock.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "level/level_fixture.h"
+#include "level/ui_controller.h"
+#include "platform/store/prefs_store.h"
+#include "support/game_fixture.h"
+#include "support/temp_folder.h"
+
+namespace hp {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// Child: completes level after level, one report byte after each completion's frame has ended.
+[[noreturn]] void completeLevelsForever(const std::filesystem::path& dataDir, int reportFd) {
+    GameConfig config;
+    config.assetsDir = test::shippedAssets();
+    config.dataDir = dataDir;
+    GameHost game(std::move(config));
+    const std::string level = test::levelSceneJson().dump();
+    for (;;) {
+        const int unlocked = game.services().prefs().getInt("LevelsUnlocked", 1);
+        const int next = std::min(std::max(unlocked, 1), 10);
+        std::vector<std::string> faults;
+        if (!game.loadSceneText("Level" + std::to_string(next), level, faults)) _exit(3);
+        game.engine().runFrame(kFrame);
+        auto* ui = game.engine().find("UIController")->getComponent<UIController>();
+        if (ui == nullptr) _exit(4);
+        ui->LevelComplete();
+        game.engine().runFrame(kFrame);
+        const char done = 1;
+        if (::write(reportFd, &done, 1) != 1) _exit(5);
+    }
+}
+
+// Empty when the saved progress is what some number of whole completions leave; else what is wrong.
+std::string halfWin(const PrefsStore& prefs) {
+    const int unlocked = prefs.getInt("LevelsUnlocked", 0);
+    for (int level = 1; level <= 9; ++level) {
+        const bool completed = level < unlocked;
+        if (prefs.hasKey("Level" + std::to_string(level) + "Stars") != completed) {
+            return "\"LevelsUnlocked\" " + std::to_string(unlocked) + (completed ? " without " : " with ") +
+                   "\"Level" + std::to_string(level) + "Stars\"";
+        }
+    }
+    if (prefs.hasKey("Level10Stars") && unlocked != 10) return "\"Level10Stars\" before level 10 was open";
+    return {};
+}
+
+TEST(SavedProgress, KilledCompletionIsSavedWholeOrNotAtAll) {
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        test::TempFolder folder;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            completeLevelsForever(folder.path(), fds[1]);
+        }
+        close(fds[1]);
+
+        // A seeded number of completions, then a seeded moment inside the next ones.
+        const int completions = std::uniform_int_distribution<int>(0, 6)(random);
+        const int extraMicroseconds = std::uniform_int_distribution<int>(0, 4000)(random);
+        int confirmed = 0;
+        char byte = 0;
+        while (confirmed < completions) {
+            const ssize_t got = read(fds[0], &byte, 1);
+            if (got < 0 && errno == EINTR) continue;
+            ASSERT_EQ(got, 1) << "the child stopped early";
+            ++confirmed;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+
+        std::vector<std::string> log;
+        auto prefs = PrefsStore::open(folder.path(), [&](std::string line) { log.push_back(line); });
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(halfWin(*prefs), "");
+        if (confirmed > 0) {
+            EXPECT_GE(prefs->getInt("LevelsUnlocked"), std::min(confirmed + 1, 10))
+                << "a confirmed win was lost";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hp
