@@ -1,6 +1,7 @@
 #include "frontend/main_menu_controller.h"
 
 #include "frontend/play_ui_anim.h"
+#include "level/graphics_quality.h"
 #include "level/level_progress.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -76,6 +77,7 @@ void MainMenuController::showStars() {
         UiButton* button = allLevels[static_cast<size_t>(i)].get();
         if (!button) continue;
         button->interactable = true;
+        if (GameObject* lock = button->gameObject().findChild("Lock")) lock->setActive(false);
         const int stars = prefs.getInt(progress::starsKey(i + 1), 0);
         GameObject* filled = button->gameObject().findChild("FilledStars");
         if (!filled) continue;
@@ -214,12 +216,14 @@ void MainMenuController::Settings() {
 
 void MainMenuController::HighQ() {
     services(*this).prefs().setInt(progress::kGraphics, 1);
+    applyGraphicsQuality(engine(), 1);
     setInteractable(lowQ, true);
     setInteractable(highQ, false);
 }
 
 void MainMenuController::LowQ() {
     services(*this).prefs().setInt(progress::kGraphics, 0);
+    applyGraphicsQuality(engine(), 0);
     setInteractable(lowQ, false);
     setInteractable(highQ, true);
 }

@@ -4,6 +4,7 @@
 
 #include "common/names.h"
 #include "common/time_text.h"
+#include "level/graphics_quality.h"
 #include "level/level_progress.h"
 #include "level/player_touch_layer.h"
 #include "level/ui_controller.h"
@@ -21,6 +22,7 @@ void GameManager::onStart() {
     // The previous scene's objects went when it unloaded, and there is no collector to run: the level
     // starts with nothing of it left to release.
     graphicsQuality = services(*this).prefs().getInt(progress::kGraphics, 1);
+    applyGraphicsQuality(engine(), graphicsQuality);
     currentTimeValue = totalLevelTime;
     setTimerText(getFormattedTime());
 }

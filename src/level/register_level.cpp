@@ -1,6 +1,7 @@
 #include "level/register_level.h"
 
 #include "level/game_manager.h"
+#include "level/hud_feedback.h"
 #include "level/key_shortcut.h"
 #include "level/loading.h"
 #include "level/ui_controller.h"
@@ -13,6 +14,8 @@ void registerLevelScripts(Registry& registry) {
     registry.add<UIController>("UIController");
     registry.add<loading>("loading");
     registry.add<KeyShortcut>("KeyShortcut");
+    registry.add<ObjectiveLine>("ObjectiveLine");
+    registry.add<PickupToast>("PickupToast");
 }
 
 }  // namespace hp

@@ -2,6 +2,7 @@
 
 #include "common/names.h"
 #include "level/game_manager.h"
+#include "level/hud_feedback.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -193,6 +194,7 @@ void Grim_RaycastManager::actions() {
         if (!p.flag || ExaminingObject || !use) continue;
         engine().log().info(p.line);
         if (auto* gm = m_Gm.get()) gm->OnItemEquipped(p.tag);
+        toastPickup();
         removeHit();
         playRandom(GeneralPickup, pickupVolume);
     }
@@ -229,6 +231,7 @@ void Grim_RaycastManager::actions() {
     if (OnTagKey && !ExaminingObject && use) {
         engine().log().info("Key picked up");
         if (auto* gm = m_Gm.get()) gm->OnItemEquipped(KeyTag);
+        toastPickup();
         removeHit();
         playRandom(KeyPickup, pickupVolume);
     }
@@ -467,6 +470,15 @@ void Grim_RaycastManager::fadeIcon(GameObject* icon, bool in) {
         else
             f->FadeOut();
     }
+}
+
+void Grim_RaycastManager::toastPickup() {
+    GameObject* obj = hitObject();
+    if (!obj) return;
+    auto* interact = obj->getComponent<Grim_InteractObject>();
+    const std::string name = interact && !interact->ItemName.empty() ? interact->ItemName : obj->name();
+    if (GameObject* toast = engine().find(kPickupToastName))
+        if (auto* t = toast->getComponent<PickupToast>()) t->Show(name);
 }
 
 void Grim_RaycastManager::removeHit() {

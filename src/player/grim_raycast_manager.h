@@ -117,6 +117,8 @@ class Grim_RaycastManager : public Script {
     void setControllerEnabled(bool on);
     void setHighlight(GameObject& obj, bool on);
     void setItemName(const std::string& text);
+    // The HUD's pickup toast shows the picked item's name (its ItemName, else its object name).
+    void toastPickup();
     void fadeIcon(GameObject* icon, bool in);
     void removeHit();
     void play(const std::string& clip, float volume);

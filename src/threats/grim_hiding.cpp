@@ -11,16 +11,21 @@ void Grim_Hiding::onStart() {
     GameObject* icon = engine().find(names::kIconHiding);
     if (!icon) icon = engine().findIncludingInactive(names::kIconHiding);
     GUI_Indicator = Ref<GameObject>(icon);
+    // The view out through the locker's slats, where the HUD has one.
+    GameObject* view = engine().find(kHidingViewName);
+    if (!view) view = engine().findIncludingInactive(kHidingViewName);
+    hidingView_ = Ref<GameObject>(view);
 }
 
 void Grim_Hiding::fade(bool in) {
-    GameObject* icon = GUI_Indicator.get();
-    Grim_UIFade* fader = icon ? icon->getComponent<Grim_UIFade>() : nullptr;
-    if (!fader) return;
-    if (in)
-        fader->FadeIn();
-    else
-        fader->FadeOut();
+    for (GameObject* o : {GUI_Indicator.get(), hidingView_.get()}) {
+        Grim_UIFade* fader = o ? o->getComponent<Grim_UIFade>() : nullptr;
+        if (!fader) continue;
+        if (in)
+            fader->FadeIn();
+        else
+            fader->FadeOut();
+    }
 }
 
 void Grim_Hiding::OnHide(bool withGUI) {

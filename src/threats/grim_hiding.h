@@ -1,6 +1,9 @@
-// The player's one defence: the hidden flag, with the HUD icon that fades in while the player hides,
-// and the hiding zones (lockers, dark corners) that hide the player while they stand inside.
+// The player's one defence: the hidden flag, with the HUD icon that fades in while the player hides (and,
+// where the HUD has it, "HidingView": the world seen through a locker door's slats), and the hiding zones
+// (lockers, dark corners) that hide the player while they stand inside.
 #pragma once
+
+#include <string_view>
 
 #include "platform/core/ref.h"
 #include "platform/core/reflect.h"
@@ -22,7 +25,10 @@ class Grim_Hiding : public Script {
 
   private:
     void fade(bool in);
+    Ref<GameObject> hidingView_;
 };
+
+inline constexpr std::string_view kHidingViewName = "HidingView";
 
 // A trigger volume that hides the player inside it. Zones do not count each other: leaving any zone
 // un-hides the player, even inside another one.

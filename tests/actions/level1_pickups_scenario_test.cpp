@@ -52,6 +52,43 @@ TEST(Level1Pickups, TheKeyAndTheNotebookAreRealPickups) {
     EXPECT_FALSE(manager(report)["gameEnded"].get<bool>());
 }
 
+TEST(Level1Pickups, EachPickupIsToastedByNameAndTheObjectiveLineCounts) {
+    // Just after the key (taken at 8 s), then just after the notebook (taken at 10 s), the key's
+    // toast long gone by then.
+    struct Moment {
+        double seconds;
+        const char* toast;
+        const char* objectives;
+    };
+    for (const Moment& m :
+         {Moment{8.6, "Locker key", "Objectives 1 / 3"}, Moment{10.6, "Notebook", "Objectives 2 / 3"}}) {
+        SCOPED_TRACE(m.toast);
+        json report = playScene("Level1", pickups(), m.seconds, {"MyUI/PickupToast", "MyUI/ObjectiveLine"});
+        const json& toast = report["watch"]["MyUI/PickupToast"]["components"];
+        EXPECT_EQ(toast["UiText"]["text"], m.toast);
+        EXPECT_GT(toast["CanvasGroup"]["alpha"].get<double>(), 0.9);
+        EXPECT_EQ(report["watch"]["MyUI/ObjectiveLine"]["components"]["UiText"]["text"], m.objectives);
+        EXPECT_TRUE(textVisible(report, m.objectives)) << report["visibleTexts"].dump();
+    }
+    // Two seconds after the notebook the toast has faded out.
+    json later = playScene("Level1", pickups(), 12.5, {"MyUI/PickupToast"});
+    EXPECT_EQ(later["watch"]["MyUI/PickupToast"]["components"]["CanvasGroup"]["alpha"].get<double>(), 0.0);
+}
+
+TEST(Level1Pickups, FromInsideAHidingLockerTheCorridorShowsThroughTheSlats) {
+    json script = pickups();
+    script.push_back({{"at", 16.0}, {"walkto", "HidingLockerEast"}});
+    auto viewAlpha = [](const json& report) {
+        return report["watch"]["Canvas/HidingView"]["components"]["CanvasGroup"]["alpha"].get<double>();
+    };
+    json before = playScene("Level1", script, 15, {"Canvas/HidingView"});
+    EXPECT_EQ(viewAlpha(before), 0.0);
+    json inside = playScene("Level1", script, 22, {"Canvas/HidingView", "PlayerStart/Player"});
+    EXPECT_TRUE(inside["watch"]["PlayerStart/Player"]["components"]["Grim_Hiding"]["Hiding"].get<bool>());
+    EXPECT_GT(viewAlpha(inside), 0.9);
+    EXPECT_TRUE(textVisible(inside, "HIDDEN"));
+}
+
 TEST(Level1Pickups, TheNotebookStaysBehindTheLockedDoorUntilTheKeyIsTaken) {
     json script = json::array({
         {{"at", 6.0}, {"click", kStartButton}},

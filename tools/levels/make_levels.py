@@ -28,41 +28,42 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 # Every surface of the school by kind: the renderer fields it gets. One table, so the look of the
 # building can change in one place (colours now; materials later).
 SURFACES = {
-    "floor.corridor": {"color": [0.6, 0.61, 0.64]},
-    "floor.classroom": {"color": [0.56, 0.39, 0.23]},
-    "floor.office": {"color": [0.42, 0.2, 0.16]},
-    "floor.detention": {"color": [0.46, 0.5, 0.56]},
-    "floor.cafeteria": {"color": [0.78, 0.74, 0.62]},
-    "floor.gym": {"color": [0.78, 0.58, 0.32]},
-    "floor.shower": {"color": [0.74, 0.82, 0.86]},
-    "floor.entrance": {"color": [0.52, 0.5, 0.47]},
+    "floor.corridor": {"materials": ["FloorTiles"]},
+    "floor.classroom": {"materials": ["WoodFloor"]},
+    "floor.office": {"materials": ["WoodFloorDark"]},
+    "floor.detention": {"materials": ["Lino"]},
+    "floor.cafeteria": {"materials": ["FloorTilesWarm"]},
+    "floor.gym": {"materials": ["GymFloor"]},
+    "floor.shower": {"materials": ["ShowerTiles"]},
+    "floor.entrance": {"materials": ["LinoStone"]},
     "floor.yard": {"color": [0.45, 0.36, 0.25]},
-    "wall.corridor": {"color": [0.86, 0.82, 0.72]},
-    "wall.classroom": {"color": [0.72, 0.8, 0.78]},
-    "wall.classroomB": {"color": [0.8, 0.76, 0.86]},
-    "wall.office": {"color": [0.55, 0.32, 0.28]},
-    "wall.detention": {"color": [0.5, 0.56, 0.66]},
-    "wall.cafeteria": {"color": [0.95, 0.78, 0.45]},
-    "wall.gym": {"color": [0.62, 0.72, 0.88]},
-    "wall.shower": {"color": [0.86, 0.93, 0.95]},
-    "wall.entrance": {"color": [0.7, 0.74, 0.62]},
-    "wall.yard": {"color": [0.62, 0.34, 0.26]},
-    "wall.core": {"color": [0.5, 0.5, 0.52]},
-    "locker.corridor": {"color": [0.3, 0.42, 0.58]},
-    "desk.teacher": {"color": [0.45, 0.3, 0.18]},
-    "desk.student": {"color": [0.72, 0.56, 0.36]},
-    "desk.office": {"color": [0.3, 0.18, 0.1]},
-    "desk.reception": {"color": [0.4, 0.42, 0.46]},
-    "cabinet.office": {"color": [0.45, 0.47, 0.5]},
-    "shelf.office": {"color": [0.38, 0.24, 0.14]},
+    "ceiling": {"materials": ["CeilingTiles"]},
+    "wall.corridor": {"materials": ["BlockWall"]},
+    "wall.classroom": {"materials": ["BlockWallGreen"]},
+    "wall.classroomB": {"materials": ["BlockWallLilac"]},
+    "wall.office": {"materials": ["WoodPanel"]},
+    "wall.detention": {"materials": ["BlockWallBlue"]},
+    "wall.cafeteria": {"materials": ["BlockWallYellow"]},
+    "wall.gym": {"materials": ["BlockWallBlue"]},
+    "wall.shower": {"materials": ["ShowerTiles"]},
+    "wall.entrance": {"materials": ["BlockWallSage"]},
+    "wall.yard": {"materials": ["Brick"]},
+    "wall.core": {"materials": ["BlockWallGrey"]},
+    "locker.corridor": {"materials": ["LockerDoor"]},
+    "desk.teacher": {"materials": ["DarkWood"]},
+    "desk.student": {"materials": ["Wood"]},
+    "desk.office": {"materials": ["DarkWood"]},
+    "desk.reception": {"materials": ["Metal"]},
+    "cabinet.office": {"materials": ["Metal"]},
+    "shelf.office": {"materials": ["DarkWood"]},
     "table.cafeteria": {"color": [0.9, 0.9, 0.88]},
-    "counter.cafeteria": {"color": [0.7, 0.72, 0.75]},
-    "bench.gym": {"color": [0.5, 0.34, 0.18]},
+    "counter.cafeteria": {"materials": ["Metal"]},
+    "bench.gym": {"materials": ["Wood"]},
     "mat.gym": {"color": [0.2, 0.36, 0.7]},
     "stall.shower": {"color": [0.6, 0.7, 0.74]},
-    "bench.shower": {"color": [0.55, 0.4, 0.25]},
+    "bench.shower": {"materials": ["Wood"]},
     "planter.yard": {"color": [0.35, 0.5, 0.25]},
-    "blackboard": {"color": [0.12, 0.25, 0.18]},
+    "blackboard": {"materials": ["Blackboard"]},
     "sign.exit": {"color": [0.2, 0.8, 0.35], "emission": [0.1, 0.6, 0.2]},
 }
 
@@ -70,6 +71,15 @@ WALL_HEIGHT = 3.0
 LINTEL_BOTTOM = 2.2
 FLOOR_THICKNESS = 0.2
 PAINT_THICKNESS = 0.02
+CEILING_THICKNESS = 0.1
+OPEN_SKY_FLOORS = {"floor.yard"}  # rooms under the sky get no ceiling
+# The one shadow-casting light: the ceiling lamps' light taken together, from above and a little slanted,
+# so desks, lockers and people stand on their shadows. Ceilings cast none (their material says so).
+SHADOW_LIGHT = {"name": "SchoolLight",
+                "comment": "the one shadow-casting light of the level (the lamps cast none)",
+                "rotation": [70, 25, 0],
+                "components": [{"type": "Light", "lightType": 0, "color": [1, 0.97, 0.9], "intensity": 0.4,
+                                "shadows": True}]}
 LOCKER_HEIGHT = 1.9
 LAMP_HEIGHT = 2.8
 
@@ -309,7 +319,7 @@ def school_objects(plan):
     """The school as one top-level group: walls, then one group per room."""
     rows, cols = len(plan.grid), len(plan.grid[0])
     g = plan.grid
-    room_children = {letter: {"floors": [], "paint": [], "lockers": [], "lights": [], "props": []}
+    room_children = {letter: {"floors": [], "paint": [], "lockers": [], "lights": [], "props": [], "ceilings": []}
                      for letter in plan.room_order}
 
     # floors and lights
@@ -321,6 +331,10 @@ def school_objects(plan):
         room_children[letter]["floors"].append(
             box("%sFloor%d" % (room["name"], n), room["floor"], x, -FLOOR_THICKNESS / 2, z, sx, FLOOR_THICKNESS, sz,
                 tag=room["ground"], walkable=True))
+        if room["floor"] not in OPEN_SKY_FLOORS:
+            room_children[letter]["ceilings"].append(
+                box("%sCeiling%d" % (room["name"], n), "ceiling", x, WALL_HEIGHT + CEILING_THICKNESS / 2, z, sx,
+                    CEILING_THICKNESS, sz, collider=False))
         if min(sx, sz) < 1.5:
             continue  # doorway strips and narrow bits borrow the light of the rooms around them
         count_x = max(1, int(round(sx / room["spacing"])))
@@ -390,15 +404,16 @@ def school_objects(plan):
     for letter in plan.room_order:
         room = plan.rooms[letter]
         parts = room_children[letter]
-        children = parts["floors"] + parts["paint"] + parts["lockers"] + parts["props"] + parts["lights"]
+        children = (parts["floors"] + parts["paint"] + parts["lockers"] + parts["props"] + parts["lights"] +
+                    parts["ceilings"])
         rooms.append({"name": room["name"],
                       "comment": "%s floor (%s), %s walls, its own lamps." % (room["floor"], room["ground"], room["wall"]),
                       "children": children})
     return {"name": "School",
             "comment": "The school's ground floor, made by tools/levels/make_levels.py from tools/levels/school.txt: "
-                       "the walls (colliders), then each room with its floor (tagged with its ground type), the "
-                       "paint on its walls, lockers, furniture and lamps.",
-            "children": [{"name": "Walls", "children": walls}] + rooms}
+                       "its shadow-casting light, the walls (colliders), then each room with its floor (tagged with its "
+                       "ground type), the paint on its walls, lockers, furniture, lamps and ceiling.",
+            "children": [SHADOW_LIGHT, {"name": "Walls", "children": walls}] + rooms}
 
 
 def add_paint(plan, out, run, line, along_cols, dr, dc, dname):

@@ -2,6 +2,7 @@
 
 #include "platform/core/asset_path.h"
 #include "platform/render/image_io.h"
+#include "platform/render/shadow_frustum.h"
 
 namespace hp {
 
@@ -16,6 +17,8 @@ FrameRenderer::~FrameRenderer() {
     for (BakedFont* f : fonts_.bakedFonts())
         if (f->texture != 0) device_->destroyTexture(f->texture);
     for (auto& [path, id] : textures_)
+        if (id != 0) device_->destroyTexture(id);
+    for (auto& [path, id] : materialTextures_)
         if (id != 0) device_->destroyTexture(id);
 }
 
@@ -34,6 +37,22 @@ void FrameRenderer::beginFrame(int width, int height, RenderTargetId target) {
 void FrameRenderer::drawView(const RenderView& view) {
     if (!inFrame_) beginFrame(frame_.width, frame_.height, frame_.target);
     PreparedView prepared = batcher_.prepare(view);
+    const bool high = view.quality == RenderQuality::High;
+    prepared.contactShading = high;
+    PreparedShadow shadow;
+    if (high && !prepared.groups.empty()) {
+        const int light =
+            shadowCastingLight({view.lights, static_cast<std::size_t>(std::max(0, view.lightCount))});
+        constexpr int kMapSize = 1024;
+        if (light >= 0)
+            if (auto clip = shadowClipMatrix(view.lights[light], view.view, kMapSize)) {
+                shadow = casterBatcher_.prepareCasters(view, *clip);
+                shadow.light = light;
+                shadow.mapSize = kMapSize;
+                shadow.perspective = view.lights[light].type == LightType::Spot;
+                prepared.shadow = &shadow;
+            }
+    }
     device_->drawView(prepared);
     ++stats_.views;
     stats_.objects += view.itemCount;
@@ -58,29 +77,39 @@ const FrameStats& FrameRenderer::endFrame() {
 }
 
 TextureId FrameRenderer::texture(const std::string& path) {
+    return load(path, false);
+}
+
+TextureId FrameRenderer::materialTexture(const std::string& path) {
+    return load(path, true);
+}
+
+TextureId FrameRenderer::load(const std::string& path, bool material) {
     if (path.empty()) return 0;
-    auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second;
+    auto& cache = material ? materialTextures_ : textures_;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    TextureId id = 0;
     // Paths come from scene data: only files inside the assets folder are opened.
     std::string problem;
     auto resolved = resolveAssetPath(settings_.assetRoot, path, &problem);
     if (!resolved) {
         log("render: texture " + problem);
-        textures_[path] = 0;
-        return 0;
+    } else {
+        std::string file = resolved->string();
+        std::string error;
+        std::optional<PixelImage> img = loadImageFile(file, &error);
+        // Resource paths may leave the extension out ("Textures/Blip").
+        if (!img && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
+            img = loadImageFile(file + ".png", &error);
+        if (!img)
+            log("render: texture " + error);
+        else if (material)
+            id = device_->createMaterialTexture(img->width, img->height, img->pixels);
+        else
+            id = createTexture(*img);
     }
-    std::string file = resolved->string();
-    std::string error;
-    std::optional<PixelImage> img = loadImageFile(file, &error);
-    // Resource paths may leave the extension out ("Textures/Blip").
-    if (!img && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
-        img = loadImageFile(file + ".png", &error);
-    TextureId id = 0;
-    if (img)
-        id = createTexture(*img);
-    else
-        log("render: texture " + error);
-    textures_[path] = id;  // a missing file is reported once
+    cache[path] = id;  // a missing file is reported once
     return id;
 }
 

@@ -45,9 +45,11 @@ class FrameRenderer {
     int frameWidth() const { return frame_.width; }
     int frameHeight() const { return frame_.height; }
 
-    // Texture by asset path ("Textures/Minimap.png", relative to the asset root, or absolute).
-    // Cached; 0 with one log line when the file is missing or unreadable.
+    // Texture by asset path ("Textures/Minimap.png", relative to the asset root; absolute paths and ".."
+    // steps are refused). Cached; 0 with one log line when the file is missing, unreadable or refused.
     TextureId texture(const std::string& path);
+    // The same file as a surface texture for materials (repeating, mipmapped, sRGB); cached apart.
+    TextureId materialTexture(const std::string& path);
     TextureId createTexture(const PixelImage& image, bool smooth = true);
 
     RenderTargetId createRenderTarget(int width, int height);
@@ -62,13 +64,16 @@ class FrameRenderer {
 
   private:
     void log(const std::string& line) const;
+    TextureId load(const std::string& path, bool material);
 
     std::unique_ptr<RenderDevice> device_;
     FrameRendererSettings settings_;
     FontCache fonts_;
     InstanceBatcher batcher_;
+    InstanceBatcher casterBatcher_;
     UiBatcher uiBatcher_;
     std::map<std::string, TextureId> textures_;
+    std::map<std::string, TextureId> materialTextures_;
     FrameTarget frame_;
     FrameStats stats_;
     float uiScale_ = 1.0f;

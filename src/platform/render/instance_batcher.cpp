@@ -48,6 +48,23 @@ std::uint64_t groupKey(const DrawItem& item, bool transparent) {
            static_cast<std::uint64_t>(item.mesh);
 }
 
+void fillInstance(InstanceData& d, const DrawItem& item) {
+    std::memcpy(d.model, item.model.m, sizeof d.model);
+    const Material& m = item.material;
+    d.color[0] = m.color.r;
+    d.color[1] = m.color.g;
+    d.color[2] = m.color.b;
+    d.color[3] = m.color.a;
+    d.emission[0] = m.emission.r;
+    d.emission[1] = m.emission.g;
+    d.emission[2] = m.emission.b;
+    d.emission[3] = m.unlit ? 1.0f : 0.0f;
+    d.surface[0] = m.tile.x;
+    d.surface[1] = m.tile.y;
+    d.surface[2] = item.mesh == MeshKind::Box && !m.unlit ? 1.0f : 0.0f;
+    d.surface[3] = 0.0f;
+}
+
 }  // namespace
 
 InstanceBatcher::InstanceBatcher() {
@@ -88,20 +105,42 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
             groups_.push_back(
                 {item.mesh, item.material.texture, transparent, static_cast<int>(instances_.size()), 0});
         }
-        InstanceData& d = instances_.emplace_back();
-        std::memcpy(d.model, item.model.m, sizeof d.model);
-        const Material& m = item.material;
-        d.color[0] = m.color.r;
-        d.color[1] = m.color.g;
-        d.color[2] = m.color.b;
-        d.color[3] = m.color.a;
-        d.emission[0] = m.emission.r;
-        d.emission[1] = m.emission.g;
-        d.emission[2] = m.emission.b;
-        d.emission[3] = m.unlit ? 1.0f : 0.0f;
+        fillInstance(instances_.emplace_back(), item);
         ++groups_.back().count;
     }
     return PreparedView{&view, groups_, instances_};
+}
+
+PreparedShadow InstanceBatcher::prepareCasters(const RenderView& view, const Mat4& lightClip) {
+    entries_.clear();
+    groups_.clear();
+    instances_.clear();
+    const auto planes = frustumPlanes(lightClip);
+    for (int i = 0; i < view.itemCount; ++i) {
+        const DrawItem& item = view.items[i];
+        // Sight markers, blips and glass throw no shadow.
+        if (item.material.unlit || item.material.color.a < 0.999f || !item.material.castsShadows) continue;
+        Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
+        float radius = meshRadius_[static_cast<int>(item.mesh)] * maxAxisScale(item.model);
+        if (!sphereVisible(planes, centre, radius)) continue;
+        entries_.push_back({static_cast<std::uint64_t>(item.mesh), 0.0f, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const SortEntry& a, const SortEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    instances_.reserve(entries_.size());
+    for (const SortEntry& e : entries_) {
+        const DrawItem& item = view.items[e.index];
+        if (groups_.empty() || groups_.back().mesh != item.mesh)
+            groups_.push_back({item.mesh, 0, false, static_cast<int>(instances_.size()), 0});
+        fillInstance(instances_.emplace_back(), item);
+        ++groups_.back().count;
+    }
+    PreparedShadow shadow;
+    shadow.lightClip = lightClip;
+    shadow.groups = groups_;
+    shadow.instances = instances_;
+    return shadow;
 }
 
 }  // namespace hp

@@ -1,6 +1,7 @@
 // Turns one view's draw items into instance groups: items outside the camera's frustum are dropped,
 // opaque items are grouped by mesh and texture (one draw call each), transparent ones are drawn after
-// them from back to front, merging neighbours that share a mesh and a texture.
+// them from back to front, merging neighbours that share a mesh and a texture. For a shadow-casting
+// light, prepareCasters() does the same for the light's frustum: opaque, lit items, grouped by mesh.
 #pragma once
 
 #include <array>
@@ -17,6 +18,9 @@ class InstanceBatcher {
 
     // Prepares `view`; the result points into this batcher and stays valid until the next prepare().
     PreparedView prepare(const RenderView& view);
+    // The items of `view` that cast shadows and lie in the light's clip volume `lightClip`, grouped by
+    // mesh; valid until the next call on this batcher.
+    PreparedShadow prepareCasters(const RenderView& view, const Mat4& lightClip);
 
     const std::vector<InstanceGroup>& groups() const { return groups_; }
     const std::vector<InstanceData>& instances() const { return instances_; }

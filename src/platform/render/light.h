@@ -18,6 +18,8 @@ class Light : public Component {
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f;
+    // Directional or spot: this light casts shadows (one per scene; the first enabled one wins).
+    bool shadows = false;
 
     static void reflect(ClassBuilder<Light>& c);
 
@@ -34,7 +36,8 @@ class Light : public Component {
 };
 
 // The lights a camera pass shades with when there are more than `max`: directional lights first, then
-// the point and spot lights whose reach comes closest to `eye`. Fewer than `max` are kept as they are.
+// a shadow-casting light, then the point and spot lights whose reach comes closest to `eye`. Fewer than `max`
+// are kept as they are.
 std::vector<LightData> selectLights(std::span<const LightData> lights, Vec3 eye, int max);
 
 }  // namespace hp

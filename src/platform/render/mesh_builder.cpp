@@ -41,9 +41,11 @@ MeshData box() {
     struct Face {
         Vec3 n, u, v;
     };
-    const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                          {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    // u runs to the right and v upwards as a viewer outside the face sees it (side faces stand upright;
+    // the top reads from -Z), so a picture stretched over a face is neither mirrored nor turned.
+    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                          {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (const Face& f : faces) {
         Vec3 c = f.n * 0.5f;
         auto a = w.vertex(c - f.u * 0.5f - f.v * 0.5f, f.n, {0, 0});

@@ -20,6 +20,8 @@ class Renderer : public Component {
     Color emission{0, 0, 0, 1};
     std::string texture;  // asset path of an image, "" for none
     bool unlit = false;
+    Vec2 tile{0, 0};  // metres one repeat of the texture covers on box faces and planes; 0: stretched
+    bool castsShadows = true;
     std::vector<std::string> materials;  // names in the material library; overrides the fields above
     Ref<RenderTexture> renderTexture;    // when set, its picture is the texture (a monitor's camera feed)
 

@@ -63,7 +63,8 @@ void Light::reflect(ClassBuilder<Light>& c) {
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
-        .field("spotAngle", &Light::spotAngle);
+        .field("spotAngle", &Light::spotAngle)
+        .field("shadows", &Light::shadows);
 }
 
 LightData Light::data() const {
@@ -75,6 +76,7 @@ LightData Light::data() const {
     d.intensity = intensity;
     d.range = range;
     d.spotAngle = spotAngle;
+    d.shadows = shadows;
     return d;
 }
 
@@ -82,7 +84,9 @@ std::vector<LightData> selectLights(std::span<const LightData> lights, Vec3 eye,
     std::vector<LightData> out(lights.begin(), lights.end());
     if (out.size() <= static_cast<std::size_t>(std::max(0, max))) return out;
     auto score = [&](const LightData& l) {
-        return l.type == LightType::Directional ? -1e30f : distance(l.position, eye) - l.range;
+        if (l.type == LightType::Directional) return -1e30f;
+        if (l.shadows) return -1e29f;  // the shadow caster is kept wherever it is
+        return distance(l.position, eye) - l.range;
     };
     std::stable_sort(out.begin(), out.end(),
                      [&](const LightData& a, const LightData& b) { return score(a) < score(b); });
@@ -106,6 +110,8 @@ void Renderer::reflect(ClassBuilder<Renderer>& c) {
         .field("emission", &Renderer::emission)
         .field("texture", &Renderer::texture)
         .field("unlit", &Renderer::unlit)
+        .field("tile", &Renderer::tile)
+        .field("castsShadows", &Renderer::castsShadows)
         .field("materials", &Renderer::materials)
         .field("renderTexture", &Renderer::renderTexture)
         .op("SetMaterial", &Renderer::SetMaterial);

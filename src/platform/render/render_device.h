@@ -13,11 +13,13 @@
 
 namespace hp {
 
-// Per-instance data of a 3D draw: model matrix, colour, emission (a = 1 when unlit).
+// Per-instance data of a 3D draw: model matrix, colour, emission (a = 1 when unlit), texture repeat
+// (metres per repeat along u and v, 0 = stretched; z = 1 for contact darkening at the foot of the item).
 struct InstanceData {
     float model[16];
     float color[4];
     float emission[4];
+    float surface[4];
 };
 
 // Consecutive instances sharing a mesh and a texture: one draw call.
@@ -29,10 +31,23 @@ struct InstanceGroup {
     int count = 0;
 };
 
+// The depth pass of the view's shadow-casting light: what it sees (opaque, lit items only) and the
+// world -> light clip matrix the view samples the map with.
+struct PreparedShadow {
+    int light = -1;  // index into the view's lights
+    Mat4 lightClip;
+    int mapSize = 1024;
+    bool perspective = false;  // a spot light's map: depth is not linear in distance
+    std::span<const InstanceGroup> groups;
+    std::span<const InstanceData> instances;
+};
+
 struct PreparedView {
     const RenderView* view = nullptr;  // camera, target, clear, fog, lights (items are already in groups)
     std::span<const InstanceGroup> groups;
     std::span<const InstanceData> instances;
+    const PreparedShadow* shadow = nullptr;  // nullptr: no shadows in this pass
+    bool contactShading = false;             // darken the foot of standing items (high quality)
 };
 
 struct UiVertex {
@@ -69,6 +84,11 @@ class RenderDevice {
     // Textures: RGBA8 pixels, rows from the top of the image.
     virtual TextureId createTexture(int width, int height, std::span<const std::uint8_t> rgba,
                                     bool smooth) = 0;
+    // A surface texture for materials: repeats, mipmapped, its colours in sRGB (filtered in linear light).
+    // Devices without that distinction make a smooth texture.
+    virtual TextureId createMaterialTexture(int width, int height, std::span<const std::uint8_t> rgba) {
+        return createTexture(width, height, rgba, true);
+    }
     virtual void destroyTexture(TextureId texture) = 0;
     virtual std::optional<Vec2> textureSize(TextureId texture) const = 0;
 

@@ -130,6 +130,20 @@ void readMaterials(const Json& materials, MaterialLibrary& library, std::vector<
                     d.unlit = v.get<bool>();
                 else
                     fault(k, "expected true or false");
+            } else if (k == "castsShadows") {
+                if (v.is_boolean())
+                    d.castsShadows = v.get<bool>();
+                else
+                    fault(k, "expected true or false");
+            } else if (k == "tile") {
+                if (v.is_number() && v.get<double>() >= 0) {
+                    d.tile = {v.get<float>(), v.get<float>()};
+                } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+                           v[0].get<double>() >= 0 && v[1].get<double>() >= 0) {
+                    d.tile = {v[0].get<float>(), v[1].get<float>()};
+                } else {
+                    fault(k, "expected metres per repeat: a number or [u, v], not below 0");
+                }
             } else {
                 fault(k, "unknown material field");
             }

@@ -5,7 +5,8 @@
 //           "start": 0, "end": 300, "density": 0.01}
 //   "ambientLight": [r, g, b]
 //   "materials": {"Highlight": {"color": [1, 1, 1], "emission": [0.4, 0.4, 0.2], "texture": "Textures/x.png",
-//                 "unlit": false}, ...}
+//                 "unlit": false, "tile": [0.8, 0.8]}, ...}   (tile: metres per repeat, a number or [u, v];
+//                 also "castsShadows": false)
 // Colours are lists of 3 or 4 numbers in 0..1, or "#rrggbb" / "#rrggbbaa".
 #pragma once
 
@@ -23,6 +24,8 @@ struct MaterialDesc {
     Color emission{0, 0, 0, 1};
     std::string texture;
     bool unlit = false;
+    Vec2 tile{0, 0};  // metres one repeat of the texture covers; 0: stretched over each face
+    bool castsShadows = true;
 };
 
 using MaterialLibrary = std::map<std::string, MaterialDesc, std::less<>>;

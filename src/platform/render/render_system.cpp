@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "platform/core/engine.h"
 #include "platform/render/debug_overlay.h"
@@ -18,6 +19,22 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, RenderSystemSet
     fs.fontPath = settings.fontPath;
     fs.log = [this](const std::string& line) { log(line); };
     renderer_ = std::make_unique<FrameRenderer>(std::move(device), std::move(fs));
+    loadSharedMaterials(settings.assetRoot);
+}
+
+void RenderSystem::loadSharedMaterials(const std::string& assetRoot) {
+    if (assetRoot.empty()) return;
+    const std::string path = assetRoot + "/materials.json";
+    std::ifstream in(path);
+    if (!in) return;
+    std::vector<std::string> faults;
+    try {
+        Json j = Json::parse(in);
+        readMaterials(j.is_object() && j.contains("materials") ? j["materials"] : j, materials_, faults);
+    } catch (const std::exception& e) {
+        faults.push_back(std::string(": ") + e.what());
+    }
+    for (const std::string& f : faults) log("render: " + path + f);
 }
 
 RenderSystem::~RenderSystem() {
@@ -126,20 +143,26 @@ Material RenderSystem::resolveMaterial(Renderer& r) {
     const std::string& texturePath = lib ? lib->texture : r.texture;
     if (texturePath != r.loadedTexture_) {
         r.loadedTexture_ = texturePath;
-        r.textureId_ = renderer_->texture(texturePath);
+        r.textureId_ = renderer_->materialTexture(texturePath);
     }
     if (lib) {
         m.color = lib->color;
         m.emission = lib->emission;
         m.unlit = lib->unlit;
+        m.tile = lib->tile;
+        m.castsShadows = lib->castsShadows;
     } else {
         m.color = r.color;
         m.emission = r.emission;
         m.unlit = r.unlit;
+        m.tile = r.tile;
+        m.castsShadows = r.castsShadows;
     }
     m.texture = r.textureId_;
-    if (RenderTexture* rt = r.renderTexture.get(); rt != nullptr && ensureTarget(*rt))
+    if (RenderTexture* rt = r.renderTexture.get(); rt != nullptr && ensureTarget(*rt)) {
         m.texture = rt->texture();
+        m.tile = {0, 0};  // a monitor shows its whole picture
+    }
     return m;
 }
 
@@ -232,6 +255,7 @@ void RenderSystem::snapshot() {
         v.projection = cam->projectionMatrix(aspect);
         v.target = rt ? rt->target_ : 0;
         v.scene = scene_;
+        v.quality = quality_;
         v.clearColor =
             cam->clearFlags == Camera::ClearFlags::Sky || cam->clearFlags == Camera::ClearFlags::SolidColor;
         v.clearDepth = cam->clearFlags != Camera::ClearFlags::Nothing;

@@ -23,7 +23,7 @@ namespace hp {
 struct RenderSystemSettings {
     int screenWidth = 1024;
     int screenHeight = 576;
-    std::string assetRoot;  // where texture paths start
+    std::string assetRoot;  // where texture paths start; its materials.json is the shared material library
     std::string fontPath;   // empty: DejaVu Sans from the system
 };
 
@@ -47,6 +47,9 @@ class RenderSystem : public System {
     void setSceneSettings(const SceneRenderSettings& s) { scene_ = s; }
     SceneRenderSettings& sceneSettings() { return scene_; }
     void setFogEnabled(bool on) { scene_.fog.enabled = on; }
+    // Shadows and contact darkening are drawn at high quality only (the player's graphics choice).
+    void setQuality(RenderQuality q) { quality_ = q; }
+    RenderQuality quality() const { return quality_; }
 
     void defineMaterial(const std::string& name, const MaterialDesc& material) {
         materials_[name] = material;
@@ -117,6 +120,7 @@ class RenderSystem : public System {
         std::uint64_t order = 0;
     };
     void log(const std::string& line);
+    void loadSharedMaterials(const std::string& assetRoot);
     void flushLog();  // only once attached to an engine
     void snapshot();
     void adoptExisting();
@@ -126,6 +130,7 @@ class RenderSystem : public System {
     std::unique_ptr<FrameRenderer> renderer_;
     int screenWidth_ = 1024, screenHeight_ = 576;
     SceneRenderSettings scene_;
+    RenderQuality quality_ = RenderQuality::High;
     MaterialLibrary materials_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

@@ -29,6 +29,11 @@ struct Material {
     Color emission = Color{0, 0, 0, 1};  // rgb added after lighting
     TextureId texture = 0;               // multiplied with colour when set
     bool unlit = false;                  // flat colour, no lights and no fog (blips, overlays)
+    // Metres of surface one repeat of the texture covers along a face's two axes. 0 stretches the texture
+    // once over each face (signs, screens, the locker door); above 0, box faces and planes repeat it at
+    // that real size whatever the object's scale, so a 40 cm block stays 40 cm on a wall of any length.
+    Vec2 tile{0, 0};
+    bool castsShadows = true;  // false for ceilings, which would otherwise shade every floor under them
     constexpr bool operator==(const Material&) const = default;
 };
 
@@ -43,6 +48,7 @@ struct LightData {
     float intensity = 1.0f;
     float range = 10.0f;      // point and spot: light reaches zero at this distance
     float spotAngle = 30.0f;  // full cone angle in degrees
+    bool shadows = false;     // directional and spot: casts shadows (the first such light of a view does)
 };
 
 enum class FogMode : int { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
@@ -55,6 +61,10 @@ struct FogSettings {
     float end = 300.0f;
     float density = 0.01f;
 };
+
+// How much the renderer spends on looks. Low (the player's "low quality" choice, slow phones) draws no
+// shadows and no contact darkening; high draws both.
+enum class RenderQuality : int { Low = 0, High = 1 };
 
 // What a scene file says about the look of the whole scene.
 struct SceneRenderSettings {
@@ -92,6 +102,7 @@ struct RenderView {
     int lightCount = 0;
     const DrawItem* items = nullptr;
     int itemCount = 0;
+    RenderQuality quality = RenderQuality::High;
 };
 
 // View matrix of a camera at `position` with `rotation` (+Z forward, +X right on screen, +Y up).

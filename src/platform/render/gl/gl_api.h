@@ -78,7 +78,10 @@ namespace hp::gl {
     X(READPIXELS, ReadPixels)                           \
     X(READBUFFER, ReadBuffer)                           \
     X(DRAWARRAYS, DrawArrays)                           \
-    X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)
+    X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)     \
+    X(GENERATEMIPMAP, GenerateMipmap)                   \
+    X(DRAWBUFFERS, DrawBuffers)                         \
+    X(POLYGONOFFSET, PolygonOffset)
 
 struct Api {
 #define HP_GL_MEMBER(UPPER, Name) PFNGL##UPPER##PROC Name = nullptr;

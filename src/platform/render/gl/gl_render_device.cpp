@@ -35,6 +35,13 @@ struct GpuMesh {
 
 struct Texture {
     int width = 0, height = 0;
+    bool srgb = false;
+};
+
+// The depth map of the shadow-casting light (remade when its size changes).
+struct ShadowMap {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
 };
 
 struct Target {
@@ -53,6 +60,7 @@ class GlRenderDevice final : public RenderDevice {
     bool producesPixels() const override { return true; }
 
     TextureId createTexture(int width, int height, std::span<const std::uint8_t> rgba, bool smooth) override;
+    TextureId createMaterialTexture(int width, int height, std::span<const std::uint8_t> rgba) override;
     void destroyTexture(TextureId texture) override;
     std::optional<Vec2> textureSize(TextureId texture) const override;
 
@@ -74,12 +82,18 @@ class GlRenderDevice final : public RenderDevice {
     void freeTarget(Target& t);
     const Target* targetFor(RenderTargetId id) const;
     void bindInstances(std::size_t firstInstance);
+    void uploadInstances(std::span<const InstanceData> instances);
+    TextureId upload(int width, int height, std::span<const std::uint8_t> rgba, GLint internalFormat);
+    bool ensureShadowMap(int size);
+    void drawShadowMap(const PreparedShadow& shadow);
 
     gl::Api gl_;
     std::optional<GlDialect> asked_;
     GlDialect dialect_ = GlDialect::Core33;
     std::string renderer_ = "opengl";
-    Program scene_, ui_;
+    Program scene_, ui_, depth_;
+    ShadowMap shadow_;
+    GLuint noShadow_ = 0;  // 1 x 1 depth texture bound while a pass has no shadow map
     std::array<GpuMesh, kMeshKindCount> meshes_{};
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -153,6 +167,7 @@ bool GlRenderDevice::init(std::string* error) {
     }
     if (!compile(scene_, gl::sceneVertexShader(), gl::sceneFragmentShader(), error)) return false;
     if (!compile(ui_, gl::uiVertexShader(), gl::uiFragmentShader(), error)) return false;
+    if (!compile(depth_, gl::depthVertexShader(), gl::depthFragmentShader(), error)) return false;
 
     gl_.GenBuffers(1, &instanceBuffer_);
     for (int k = 0; k < kMeshKindCount; ++k) {
@@ -181,7 +196,7 @@ bool GlRenderDevice::init(std::string* error) {
         gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint a = 3; a <= 8; ++a) {
+        for (GLuint a = 3; a <= 9; ++a) {
             gl_.EnableVertexAttribArray(a);
             gl_.VertexAttribDivisor(a, 1);
         }
@@ -204,6 +219,14 @@ bool GlRenderDevice::init(std::string* error) {
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = createTexture(1, 1, white, false);
+    gl_.GenTextures(1, &noShadow_);
+    gl_.BindTexture(GL_TEXTURE_2D, noShadow_);
+    const GLuint far = 0xffffffffu;
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   &far);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     GLenum err = gl_.GetError();
     if (err != GL_NO_ERROR) {
         if (error) *error = "OpenGL error " + std::to_string(err) + " while setting up the device";
@@ -213,6 +236,10 @@ bool GlRenderDevice::init(std::string* error) {
 }
 
 GlRenderDevice::~GlRenderDevice() {
+    if (shadow_.fbo) gl_.DeleteFramebuffers(1, &shadow_.fbo);
+    if (shadow_.depth) gl_.DeleteTextures(1, &shadow_.depth);
+    if (depth_.id) gl_.DeleteProgram(depth_.id);
+    if (noShadow_) gl_.DeleteTextures(1, &noShadow_);
     for (auto& [id, t] : targets_) freeTarget(t);
     freeTarget(screen_);
     for (auto& [id, t] : textures_) {
@@ -231,8 +258,8 @@ GlRenderDevice::~GlRenderDevice() {
     if (ui_.id) gl_.DeleteProgram(ui_.id);
 }
 
-TextureId GlRenderDevice::createTexture(int width, int height, std::span<const std::uint8_t> rgba,
-                                        bool smooth) {
+TextureId GlRenderDevice::upload(int width, int height, std::span<const std::uint8_t> rgba,
+                                 GLint internalFormat) {
     if (width <= 0 || height <= 0) return 0;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> flipped;
@@ -245,15 +272,98 @@ TextureId GlRenderDevice::createTexture(int width, int height, std::span<const s
     gl_.GenTextures(1, &name);
     gl_.BindTexture(GL_TEXTURE_2D, name);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    flipped.empty() ? nullptr : flipped.data());
+    textures_[name] = {width, height, internalFormat == GL_SRGB8_ALPHA8};
+    return name;
+}
+
+TextureId GlRenderDevice::createTexture(int width, int height, std::span<const std::uint8_t> rgba,
+                                        bool smooth) {
+    TextureId name = upload(width, height, rgba, GL_RGBA8);
+    if (name == 0) return 0;
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[name] = {width, height};
     return name;
+}
+
+TextureId GlRenderDevice::createMaterialTexture(int width, int height, std::span<const std::uint8_t> rgba) {
+    // sRGB storage makes the mipmaps and the filtering average light, not encoded values.
+    TextureId name = upload(width, height, rgba, GL_SRGB8_ALPHA8);
+    if (name == 0) return 0;
+    gl_.GenerateMipmap(GL_TEXTURE_2D);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return name;
+}
+
+bool GlRenderDevice::ensureShadowMap(int size) {
+    if (shadow_.fbo != 0 && shadow_.size == size) return true;
+    if (shadow_.fbo) gl_.DeleteFramebuffers(1, &shadow_.fbo);
+    if (shadow_.depth) gl_.DeleteTextures(1, &shadow_.depth);
+    shadow_ = ShadowMap{};
+    gl_.GenTextures(1, &shadow_.depth);
+    gl_.BindTexture(GL_TEXTURE_2D, shadow_.depth);
+    // 24-bit depth as unsigned ints: the format both GL 3.3 and GLES 3.0 take for a depth texture.
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl_.GenFramebuffers(1, &shadow_.fbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth, 0);
+    const GLenum none = GL_NONE;
+    gl_.DrawBuffers(1, &none);
+    gl_.ReadBuffer(GL_NONE);
+    bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        gl_.DeleteFramebuffers(1, &shadow_.fbo);
+        gl_.DeleteTextures(1, &shadow_.depth);
+        shadow_ = ShadowMap{};
+        return false;
+    }
+    shadow_.size = size;
+    return true;
+}
+
+void GlRenderDevice::drawShadowMap(const PreparedShadow& shadow) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    gl_.Viewport(0, 0, shadow_.size, shadow_.size);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    if (shadow.groups.empty()) return;
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.Disable(GL_BLEND);
+    // Back faces into the map: lit faces then never compare against themselves (no acne).
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_FRONT);
+    gl_.FrontFace(GL_CW);
+    gl_.Enable(GL_POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(1.0f, 2.0f);
+    gl_.UseProgram(depth_.id);
+    gl_.UniformMatrix4fv(depth_.uniform(gl_, "uLightClip"), 1, GL_FALSE, shadow.lightClip.m);
+    uploadInstances(shadow.instances);
+    for (const InstanceGroup& g : shadow.groups) {
+        const GpuMesh& mesh = meshes_[static_cast<int>(g.mesh)];
+        gl_.BindVertexArray(mesh.vao);
+        bindInstances(static_cast<std::size_t>(g.first));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, g.count);
+        ++drawCalls_;
+    }
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    gl_.CullFace(GL_BACK);
 }
 
 void GlRenderDevice::destroyTexture(TextureId texture) {
@@ -346,6 +456,17 @@ void GlRenderDevice::bindInstances(std::size_t firstInstance) {
                             reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     gl_.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
+    gl_.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, surface)));
+}
+
+void GlRenderDevice::uploadInstances(std::span<const InstanceData> instances) {
+    const std::size_t bytes = instances.size() * sizeof(InstanceData);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // Orphan last pass's storage so the driver need not wait for it.
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
 void GlRenderDevice::drawView(const PreparedView& prepared) {
@@ -353,6 +474,9 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     const RenderView& view = *prepared.view;
     const Target* target = targetFor(view.target != 0 ? view.target : frame_.target);
     if (target == nullptr || target->fbo == 0) return;
+    const PreparedShadow* shadow = prepared.shadow;
+    if (shadow != nullptr && (prepared.groups.empty() || !ensureShadowMap(shadow->mapSize))) shadow = nullptr;
+    if (shadow != nullptr) drawShadowMap(*shadow);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     const GLint vx = static_cast<GLint>(std::lround(view.viewport.x * target->width));
     const GLint vy = static_cast<GLint>(std::lround(view.viewport.y * target->height));
@@ -418,18 +542,31 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     gl_.Uniform1i(scene_.uniform(gl_, "uTexture"), 0);
     gl_.ActiveTexture(GL_TEXTURE0);
 
-    const std::size_t bytes = prepared.instances.size() * sizeof(InstanceData);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    gl_.Uniform1i(scene_.uniform(gl_, "uContact"), prepared.contactShading ? 1 : 0);
+    gl_.Uniform1i(scene_.uniform(gl_, "uShadowMap"), 1);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    if (shadow != nullptr) {
+        gl_.BindTexture(GL_TEXTURE_2D, shadow_.depth);
+        gl_.UniformMatrix4fv(scene_.uniform(gl_, "uShadowClip"), 1, GL_FALSE, shadow->lightClip.m);
+        gl_.Uniform1i(scene_.uniform(gl_, "uShadowLight"), shadow->light);
+        gl_.Uniform1f(scene_.uniform(gl_, "uShadowTexel"), 1.0f / static_cast<float>(shadow_.size));
+        // About 4 cm at the distances a map covers (80 m deep ortho; a spot's depth from 0.1 m on).
+        if (shadow->perspective)
+            gl_.Uniform2f(scene_.uniform(gl_, "uShadowBias"), 0.00005f, 0.0003f);
+        else
+            gl_.Uniform2f(scene_.uniform(gl_, "uShadowBias"), 0.0005f, 0.002f);
     } else {
-        // Orphan last frame's storage so the driver need not wait for it.
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        // The shadow sampler is not read then, but it still gets a depth texture of its own kind.
+        gl_.BindTexture(GL_TEXTURE_2D, noShadow_);
+        gl_.UniformMatrix4fv(scene_.uniform(gl_, "uShadowClip"), 1, GL_FALSE, Mat4::identity().m);
+        gl_.Uniform1i(scene_.uniform(gl_, "uShadowLight"), -1);
     }
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), prepared.instances.data());
+    gl_.ActiveTexture(GL_TEXTURE0);
+    uploadInstances(prepared.instances);
 
     bool blending = false;
+    bool srgbBound = false;
+    gl_.Uniform1i(scene_.uniform(gl_, "uTextureSrgb"), 0);
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
     for (const InstanceGroup& g : prepared.groups) {
@@ -447,7 +584,13 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
         const GpuMesh& mesh = meshes_[static_cast<int>(g.mesh)];
         gl_.BindVertexArray(mesh.vao);
         bindInstances(static_cast<std::size_t>(g.first));
-        GLuint tex = g.texture != 0 && textures_.count(g.texture) ? g.texture : white_;
+        auto found = g.texture != 0 ? textures_.find(g.texture) : textures_.end();
+        GLuint tex = found != textures_.end() ? g.texture : white_;
+        const bool srgb = found != textures_.end() && found->second.srgb;
+        if (srgb != srgbBound) {
+            srgbBound = srgb;
+            gl_.Uniform1i(scene_.uniform(gl_, "uTextureSrgb"), srgb ? 1 : 0);
+        }
         gl_.BindTexture(GL_TEXTURE_2D, tex);
         gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, g.count);
         ++drawCalls_;

@@ -13,14 +13,19 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iSurface;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform mat4 uShadowClip;
+uniform int uContact;
 out vec3 vWorld;
 out vec3 vViewPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
+out vec4 vShadow;
+out float vFoot;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,6 +37,20 @@ void main() {
     vWorld = world.xyz;
     vViewPos = viewPos.xyz;
     vUv = aUv;
+    if (iSurface.x > 0.0 && iSurface.y > 0.0) {
+        // Metres from the face's corner over the texture's real size, so the pattern keeps its scale.
+        vec3 metres = (aPosition + 0.5) * sqrt(scale2);
+        vec3 an = abs(aNormal);
+        vec2 m = an.x > 0.5 ? metres.zy : (an.y > 0.5 ? metres.xz : metres.xy);
+        vUv = m / iSurface.xy;
+    }
+    // Side faces of a box standing on the floor darken towards its foot.
+    vFoot = 100.0;
+    if (uContact != 0 && iSurface.z > 0.5 && abs(aNormal.y) < 0.5) {
+        float bottom = (model * vec4(0.0, -0.5, 0.0, 1.0)).y;
+        if (bottom > -0.3 && bottom < 0.1 && scale2.y > 0.09) vFoot = world.y - bottom;
+    }
+    vShadow = uShadowClip * world;
     vColor = iColor;
     vEmission = iEmission;
     gl_Position = uProjection * viewPos;
@@ -47,6 +66,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
+in vec4 vShadow;
+in float vFoot;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz; w: 0 directional, 1 point, 2 spot
@@ -56,16 +77,39 @@ uniform int uFogMode;             // -1 off, 0 linear, 1 exponential, 2 exponent
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;          // start, end, density
 uniform sampler2D uTexture;
+uniform int uTextureSrgb;         // 1: the texture decodes to linear light; shading here is in display terms
+uniform int uShadowLight;         // index of the light whose shadow map is bound, -1 none
+uniform float uShadowTexel;       // 1 / map size
+uniform vec2 uShadowBias;         // depth bias facing the light, and added as the surface turns away
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+
+// 0 in shadow .. 1 lit; four bilinear comparisons a texel apart give soft edges.
+float shadowAt(float bias) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float ref = p.z - bias;
+    float t = uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), ref));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(t, -t), ref));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-t, t), ref));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(t, t), ref));
+    return sum * 0.25;
+}
+
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 tex = texture(uTexture, vUv);
+    if (uTextureSrgb != 0) tex.rgb = pow(tex.rgb, vec3(1.0 / 2.2));
+    vec4 base = vColor * tex;
     if (vEmission.a > 0.5) {
         fragColor = base;
         return;
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
+    float foot = smoothstep(0.0, 0.45, vFoot);
+    vec3 light = uAmbient * mix(0.5, 1.0, foot);
+    vec3 direct = vec3(0.0);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec3 toLight;
@@ -79,12 +123,17 @@ void main() {
             float k = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
             attenuation = k * k;
             if (uLightPosition[i].w > 1.5) {
+                // A soft cone: full light in the inner half of the angle, fading out to the rim.
                 float outer = uLightDirection[i].w;
-                attenuation *= smoothstep(outer, mix(outer, 1.0, 0.2), dot(-toLight, uLightDirection[i].xyz));
+                float inner = cos(acos(outer) * 0.5);
+                attenuation *= smoothstep(outer, inner, dot(-toLight, uLightDirection[i].xyz));
             }
         }
-        light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+        float ndl = max(dot(n, toLight), 0.0);
+        if (i == uShadowLight && ndl > 0.0) attenuation *= shadowAt(uShadowBias.x + uShadowBias.y * (1.0 - ndl));
+        direct += uLightColor[i].rgb * ndl * attenuation;
     }
+    light += direct * mix(0.7, 1.0, foot);
     vec3 color = base.rgb * light + vEmission.rgb;
     if (uFogMode >= 0) {
         float d = length(vViewPos);
@@ -95,6 +144,27 @@ void main() {
         color = mix(uFogColor, color, clamp(f, 0.0, 1.0));
     }
     fragColor = vec4(color, base.a);
+}
+)";
+}
+
+const char* depthVertexShader() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightClip;
+void main() {
+    gl_Position = uLightClip * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+}
+
+const char* depthFragmentShader() {
+    return R"(
+void main() {
 }
 )";
 }

@@ -1,12 +1,14 @@
-// GLSL sources of the two programs: the lit, fogged, instanced scene shader and the screen-space UI shader.
-// Written once for desktop GL 3.3 core and GLES 3.0: the device adds the version line and precisions
-// (shader_preamble.h), so these sources start with their declarations.
+// GLSL sources of the programs: the lit, fogged, shadowed, instanced scene shader, the depth-only shadow
+// map shader and the screen-space UI shader. Written once for desktop GL 3.3 core and GLES 3.0: the device
+// adds the version line and precisions (shader_preamble.h), so these sources start with their declarations.
 #pragma once
 
 namespace hp::gl {
 
 const char* sceneVertexShader();
 const char* sceneFragmentShader();
+const char* depthVertexShader();
+const char* depthFragmentShader();
 const char* uiVertexShader();
 const char* uiFragmentShader();
 
