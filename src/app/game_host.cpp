@@ -48,7 +48,8 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     rs.screenWidth = config_.screenWidth;
     rs.screenHeight = config_.screenHeight;
     rs.assetRoot = config_.assetsDir.string();
-    e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs));
+    const bool headless = config_.renderDevice == nullptr;
+    e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs)).setSkipDrawing(headless);
     e.addSystem(std::make_unique<UiSystem>())
         .setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
 

@@ -273,6 +273,33 @@ TEST_F(NavCrowdTest, AgentsPassingEachOtherKeepApart) {
     EXPECT_TRUE(crowd_->hasArrived(b));
 }
 
+TEST_F(NavCrowdTest, EveryAvoidanceQualityPassesAndArrives) {
+    // 1 to 4 steer around the other agent; 0 leaves it to the crowd's pushing apart, which still gets
+    // both through. Out-of-range values count as the nearest quality.
+    const struct {
+        int quality;
+        float keepApart;
+    } cases[] = {{-3, 0.2f}, {0, 0.2f}, {1, 0.6f}, {2, 0.6f}, {3, 0.6f}, {4, 0.6f}, {9, 0.6f}};
+    for (const auto& c : cases) {
+        NavCrowd crowd(*build_.mesh);
+        NavAgentParams params;
+        params.radius = 0.4f;
+        params.avoidanceQuality = c.quality;
+        const NavAgentId a = crowd.addAgent({-6, 0, 5}, params);
+        const NavAgentId b = crowd.addAgent({6, 0, 5.2f}, params);
+        ASSERT_TRUE(crowd.setDestination(a, {6, 0, 5}));
+        ASSERT_TRUE(crowd.setDestination(b, {-6, 0, 5.2f}));
+        float closest = 100;
+        for (int i = 0; i < 60 * 12; ++i) {
+            crowd.update(kDt);
+            closest = std::min(closest, flatDistance(crowd.position(a), crowd.position(b)));
+        }
+        EXPECT_GT(closest, c.keepApart) << "quality " << c.quality;
+        EXPECT_TRUE(crowd.hasArrived(a)) << "quality " << c.quality;
+        EXPECT_TRUE(crowd.hasArrived(b)) << "quality " << c.quality;
+    }
+}
+
 TEST_F(NavCrowdTest, AgentOffTheMeshStaysUntilWarpedOn) {
     const NavAgentId id = crowd_->addAgent({40, 0, 40});
     ASSERT_NE(id, kNoNavAgent);
@@ -306,6 +333,8 @@ TEST_F(NavCrowdTest, ValuesThatAreNotNumbersNeitherMoveNorPoisonTheAgent) {
 }
 
 TEST_F(NavCrowdTest, FullCrowdAndUnknownAgentsAreReported) {
+    EXPECT_THROW(NavCrowd(*build_.mesh, 0), std::invalid_argument);
+    EXPECT_THROW(NavCrowd(*build_.mesh, NavCrowd::kMaxCapacity + 1), std::invalid_argument);
     NavCrowd small(*build_.mesh, 2);
     EXPECT_NE(small.addAgent({-5, 0, 5}), kNoNavAgent);
     const NavAgentId second = small.addAgent({5, 0, 5});

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_facing.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -336,6 +337,37 @@ TEST(NavigationSystemJoiningLate, AgentsSwitchedOnBeforeTheSystemExistedAreMoved
     ASSERT_TRUE(agent.setDestination({5, 0, 5}));
     for (int i = 0; i < 60 * 5; ++i) engine.runFrame(kDt);
     EXPECT_LT(flatDistance(teacher.transform().position(), {5, 0, 5}), 0.1f);
+}
+
+TEST_F(NavigationSystemTest, TwoHundredAgentsAllWalk) {
+    // A 60 x 60 hall with a 20 x 10 grid of agents, each sent to the mirror point across the hall.
+    box("Floor", {0, -0.1f, 0}, {60, 0.2f, 60}, true);
+    std::vector<NavMeshAgent*> agents;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 20; ++col) {
+            NavMeshAgent& a = agentAt(
+                "Student" + std::to_string(agents.size()),
+                {-19.0f + 2.0f * static_cast<float>(col), 0, -25.0f + 2.0f * static_cast<float>(row)});
+            a.radius = 0.4f;
+            a.avoidanceQuality = static_cast<int>(agents.size() % 5);
+            agents.push_back(&a);
+        }
+    ASSERT_TRUE(nav->rebuild());
+    ASSERT_EQ(nav->crowd()->agentCount(), 200);
+    std::vector<Vec3> start;
+    for (NavMeshAgent* a : agents) {
+        start.push_back(a->transform().position());
+        const Vec3 p = a->transform().position();
+        ASSERT_TRUE(a->setDestination({-p.x, 0, -p.z}));
+    }
+    frames(60 * 3);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_GT(flatDistance(agents[i]->transform().position(), start[i]), 2.0f)
+            << agents[i]->gameObject().name() << " did not move";
+        EXPECT_GT(std::hypot(agents[i]->velocity().x, agents[i]->velocity().z), 0.1f)
+            << agents[i]->gameObject().name() << " stands";
+    }
+    EXPECT_EQ(navigationLogLines(), 0);
 }
 
 TEST_F(NavigationSystemTest, AgentFieldsAreSettableByName) {

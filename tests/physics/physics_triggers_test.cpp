@@ -179,6 +179,58 @@ TEST(PhysicsTriggers, AgentCollidersCountAsMoving) {
     EXPECT_EQ(log.count("enter Teacher"), 1);
 }
 
+TEST(PhysicsTriggers, ScriptsAddedOrRemovedLaterAreToldFromTheNextStep) {
+    PhysicsEngine p;
+    GameObject& zone = p.object("Zone", {0, 0, 0});
+    p.box(zone, {2, 2, 2}, true);
+    auto& zoneLog = zone.addComponent<PhysicsJournal>();
+    GameObject& ball = p.object("Ball", {0, 0, 0});
+    ball.addComponent<SphereCollider>().radius = 0.25f;
+    ball.addComponent<Rigidbody>().isKinematic = true;
+    p.frames(2);
+    EXPECT_EQ(zoneLog.lines, (std::vector<std::string>{"enter Ball", "stay Ball"}));
+    // The ball had nobody to tell; a journal added now hears the overlap that is going on.
+    auto& ballLog = ball.addComponent<PhysicsJournal>();
+    p.frames(1);
+    EXPECT_EQ(ballLog.lines, std::vector<std::string>{"stay Zone"});
+    // The zone's journal goes at the end of the next frame: the ball still hears, the removed one does not.
+    const std::shared_ptr<Component> keep = zoneLog.selfShared();
+    zone.removeComponent(zoneLog);
+    p.frames(2);
+    EXPECT_EQ(zoneLog.lines.size(), 4u);
+    EXPECT_EQ(ballLog.lines, (std::vector<std::string>{"stay Zone", "stay Zone", "stay Zone"}));
+}
+
+TEST(PhysicsTriggers, ZonesNobodyListensToAreNotTestedUntilSomeoneListens) {
+    PhysicsEngine p;
+    GameObject& a = p.object("A", {0, 0, 0});
+    GameObject& b = p.object("B", {0.5f, 0, 0});
+    for (GameObject* o : {&a, &b}) {
+        p.box(*o, {2, 2, 2}, true);
+        o->addComponent<Rigidbody>().isKinematic = true;
+    }
+    p.frames(3);
+    // Someone starts listening while the two overlap: the pair was never tested, so for them it is an
+    // enter.
+    auto& log = b.addComponent<PhysicsJournal>();
+    p.frames(2);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A", "stay A"}));
+}
+
+TEST(PhysicsTriggers, TheManifoldPathTellsTheSameAsTheOverlapTest) {
+    std::vector<std::string> told[2];
+    for (int way = 0; way < 2; ++way) {
+        ZoneAndBall s;
+        s.system->setManifoldTriggers(way == 1);
+        s.zone.transform().setRotation(Quat::euler(0, 30, 10));
+        s.walk(60, 0.1f);
+        told[way] = s.zoneLog->lines;
+        told[way].insert(told[way].end(), s.ballLog->lines.begin(), s.ballLog->lines.end());
+    }
+    EXPECT_GT(told[0].size(), 40u);
+    EXPECT_EQ(told[0], told[1]);
+}
+
 // --- collisions ---------------------------------------------------------------------------------------
 
 TEST(PhysicsCollisions, ThrownStoneReportsEveryBounceToBothSides) {

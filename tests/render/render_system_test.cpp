@@ -224,6 +224,33 @@ TEST_F(RenderSystemTest, HeadlessFramesFinishOnTheNextRender) {
     EXPECT_EQ(device().framesFinished(), 2);
 }
 
+TEST_F(RenderSystemTest, SkippedDrawingBuildsNoFrameUntilAScreenshotIsAsked) {
+    auto dir = std::filesystem::temp_directory_path() / ("hp_render_skip_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    camera("Main");
+    box("A", {0, 0, 5});
+    Overlay& o = engine.createObject("GUI").addComponent<Overlay>();
+    o.render = render;
+    render->setSkipDrawing(true);
+    for (int i = 0; i < 5; ++i) engine.runFrame(kDt);
+    EXPECT_EQ(device().framesFinished(), 0);
+    EXPECT_EQ(render->finishFrame().objects, 0);           // nothing pending
+    EXPECT_EQ(render->immediate().commands().size(), 1u);  // only this frame's onDraw, not five frames'
+
+    const std::string path = (dir / "skip.png").string();
+    render->requestScreenshot(path);
+    engine.runFrame(kDt);
+    EXPECT_EQ(render->finishFrame().objects, 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    engine.runFrame(kDt);
+    engine.runFrame(kDt);
+    EXPECT_EQ(device().framesFinished(), 1);  // back to skipping once the shot is taken
+
+    render->setSkipDrawing(false);
+    EXPECT_EQ(frame().objects, 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RenderSystemTest, ScreenshotIsWrittenAtAMultipleOfTheScreenSize) {
     auto dir = std::filesystem::temp_directory_path() / ("hp_render_shot_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -284,6 +284,7 @@ void Engine::processRemovals() {
             c->removed_ = true;
             auto& list = c->owner_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == c.get(); });
+            ++c->owner_->componentsVersion_;
         }
     }
 }

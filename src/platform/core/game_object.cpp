@@ -82,6 +82,7 @@ void GameObject::becameInactive() {
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->isChildOf(*this)) return;
+    ++componentsVersion_;
     Vec3 worldPos = transform_.position();
     Quat worldRot = transform_.rotation();
     Vec3 worldScale = transform_.lossyScale();
@@ -168,6 +169,7 @@ Component& GameObject::attach(std::shared_ptr<Component> component, bool runHook
     c.owner_ = this;
     if (!c.classInfo_) c.classInfo_ = engine_->registry().find(typeid(c));
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     c.onAttached();
     if (runHooks && placed_ && activeInHierarchy_) {
         c.created_ = true;

@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, one transform, ordered children and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     Component* getComponentByType(std::string_view typeName) const;
     void removeComponent(Component& c);
+    // Goes up whenever a component is attached or dropped or the object changes parent, so a module
+    // may keep what it found on the object until this moves.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     // --- messages by operation name -------------------------------------------------------------------
     // Calls the operation on every component of this object that registered it. Returns how many ran.
@@ -136,6 +140,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    std::uint64_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool placed_ = false;  // part of the running world (hooks run); false while a scene is being built

@@ -11,6 +11,9 @@ struct NavAgentParams {
     bool autoBraking = true;        // slow down ahead of the destination so as not to overshoot it
     float radius = 0.5f;            // for keeping agents apart
     float height = 2.0f;
+    // How carefully the agent steers around the others: 0 not at all (agents still push each other
+    // apart), 1 low, 2 medium, 3 good, 4 high. Lower is cheaper; background crowds rarely need more than 1.
+    int avoidanceQuality = 4;
 };
 
 }  // namespace hp

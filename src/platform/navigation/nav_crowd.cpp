@@ -91,6 +91,8 @@ struct NavCrowd::Impl {
     }
 
     dtCrowdAgentParams detourParams(const NavAgentParams& p, float maxSpeed, bool avoid) const {
+        const int quality = std::clamp(p.avoidanceQuality, 0, kMaxAvoidanceQuality);
+        if (quality == 0) avoid = false;
         const NavAgentParams defaults;
         dtCrowdAgentParams d{};
         d.radius = std::clamp(finiteOr(p.radius, defaults.radius), 0.05f, kMaxAgentRadius);
@@ -101,7 +103,7 @@ struct NavCrowd::Impl {
         d.pathOptimizationRange = d.radius * 30.0f;
         d.separationWeight = 2.0f;
         d.updateFlags = avoid ? kSteeringFlags : (kSteeringFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
-        d.obstacleAvoidanceType = 0;
+        d.obstacleAvoidanceType = static_cast<unsigned char>(std::max(quality, 1) - 1);
         d.queryFilterType = 0;
         return d;
     }
@@ -185,13 +187,26 @@ struct NavCrowd::Impl {
 };
 
 NavCrowd::NavCrowd(NavMesh& mesh, int capacity) : impl_(std::make_unique<Impl>(mesh.impl())) {
-    if (capacity <= 0) throw std::invalid_argument("navigation crowd: capacity must be positive");
+    if (capacity <= 0 || capacity > kMaxCapacity)
+        throw std::invalid_argument("navigation crowd: capacity " + std::to_string(capacity) +
+                                    " is not 1 to " + std::to_string(kMaxCapacity));
     impl_->crowd.reset(dtAllocCrowd());
     if (!impl_->crowd || !impl_->crowd->init(capacity, kMaxAgentRadius, mesh.impl().mesh.get())) {
         throw std::runtime_error("navigation crowd: Detour could not set up a crowd of " +
                                  std::to_string(capacity));
     }
     impl_->crowd->getEditableFilter(0)->setIncludeFlags(kWalkPolyFlag);
+    // Avoidance qualities 1 to 4 use Detour's sampling presets 0 to 3: fewer velocity samples and
+    // refinement passes for the lower ones. Quality 4 keeps Detour's own default.
+    const dtObstacleAvoidanceParams finest = *impl_->crowd->getObstacleAvoidanceParams(0);
+    const unsigned char depths[kMaxAvoidanceQuality] = {1, 2, 3, finest.adaptiveDepth};
+    const unsigned char divisions[kMaxAvoidanceQuality] = {5, 5, 7, finest.adaptiveDivs};
+    for (int q = 0; q < kMaxAvoidanceQuality; ++q) {
+        dtObstacleAvoidanceParams preset = finest;
+        preset.adaptiveDepth = depths[q];
+        preset.adaptiveDivs = divisions[q];
+        impl_->crowd->setObstacleAvoidanceParams(q, &preset);
+    }
     impl_->agents.resize(static_cast<std::size_t>(capacity));
 }
 

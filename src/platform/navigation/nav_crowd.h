@@ -19,10 +19,13 @@ class NavCrowd {
   public:
     // An agent within this distance of its destination (and no stopping distance) has arrived.
     static constexpr float kArriveTolerance = 0.05f;
-    static constexpr int kDefaultCapacity = 128;
+    // Every shipped level fits with plenty of room; a scene may ask for another size.
+    static constexpr int kDefaultCapacity = 256;
+    static constexpr int kMaxCapacity = 4096;
+    static constexpr int kMaxAvoidanceQuality = 4;
     static constexpr float kMaxAgentRadius = 1.0f;
 
-    // The mesh must outlive the crowd.
+    // The mesh must outlive the crowd. `capacity` is 1 to kMaxCapacity agents.
     explicit NavCrowd(NavMesh& mesh, int capacity = kDefaultCapacity);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;

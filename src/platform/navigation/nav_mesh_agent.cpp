@@ -22,6 +22,7 @@ NavAgentParams NavMeshAgent::params() const {
     p.autoBraking = autoBraking;
     p.radius = radius;
     p.height = height;
+    p.avoidanceQuality = avoidanceQuality;
     return p;
 }
 
@@ -96,6 +97,7 @@ void NavMeshAgent::reflect(ClassBuilder<NavMeshAgent>& c) {
         .field("radius", &NavMeshAgent::radius)
         .field("height", &NavMeshAgent::height)
         .field("baseOffset", &NavMeshAgent::baseOffset)
+        .field("avoidanceQuality", &NavMeshAgent::avoidanceQuality)
         .field("isStopped", &NavMeshAgent::stopped_)
         .op("SetStopped", &NavMeshAgent::setStopped)
         .op("ResetPath", &NavMeshAgent::resetPath);

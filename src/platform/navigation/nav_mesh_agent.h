@@ -21,7 +21,8 @@ class NavMeshAgent : public Component {
     bool autoBraking = true;
     float radius = 0.5f;
     float height = 2.0f;
-    float baseOffset = 0.0f;  // the object's pivot sits this high above the navmesh
+    float baseOffset = 0.0f;   // the object's pivot sits this high above the navmesh
+    int avoidanceQuality = 4;  // 0 none, 1 low, 2 medium, 3 good, 4 high (NavAgentParams)
 
     // Sends the agent toward the navmesh point nearest `target`. False when there is no navmesh or the
     // target is not near it. Asked before the navmesh exists (while a scene loads) it is kept and sent

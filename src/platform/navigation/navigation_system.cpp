@@ -72,9 +72,27 @@ bool NavigationSystem::rebuild() {
         return false;
     }
     mesh_ = std::move(built.mesh);
-    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, sceneCrowdCapacity());
     for (NavMeshAgent* agent : agents_) placeInCrowd(*agent);
     return true;
+}
+
+int NavigationSystem::sceneCrowdCapacity() {
+    const Json& settings = engine().sceneSettings();
+    if (!settings.is_object() || !settings.contains("crowdCapacity")) return NavCrowd::kDefaultCapacity;
+    const Json& asked = settings["crowdCapacity"];
+    const std::string scene = "Navigation: scene \"" + engine().activeSceneName() + "\" ";
+    if (!asked.is_number_integer() || asked.get<long long>() < 1) {
+        engine().log().warn(scene + "setting \"crowdCapacity\" is not a positive whole number; room for " +
+                            std::to_string(NavCrowd::kDefaultCapacity) + " agents");
+        return NavCrowd::kDefaultCapacity;
+    }
+    if (asked.get<long long>() > NavCrowd::kMaxCapacity) {
+        engine().log().warn(scene + "asks for a crowd of " + std::to_string(asked.get<long long>()) +
+                            " agents; it gets " + std::to_string(NavCrowd::kMaxCapacity));
+        return NavCrowd::kMaxCapacity;
+    }
+    return static_cast<int>(asked.get<long long>());
 }
 
 void NavigationSystem::reportMissingMesh() {
@@ -113,7 +131,8 @@ void NavigationSystem::placeInCrowd(NavMeshAgent& agent) {
     agent.lastWrittenPosition_ = at;
     if (id == kNoNavAgent) {
         engine().log().warn("Navigation: too many agents, \"" + agent.gameObject().name() +
-                            "\" stays put (at most " + std::to_string(crowd_->capacity()) + ")");
+                            "\" stays put (at most " + std::to_string(crowd_->capacity()) +
+                            "; the scene setting \"crowdCapacity\" gives more room)");
         return;
     }
     agent.crowdId_ = id;

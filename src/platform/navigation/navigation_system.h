@@ -57,6 +57,8 @@ class NavigationSystem : public System {
 
   private:
     void placeInCrowd(NavMeshAgent& agent);
+    // The scene setting "crowdCapacity" (default NavCrowd::kDefaultCapacity), logged when out of range.
+    int sceneCrowdCapacity();
     void writeBack(NavMeshAgent& agent, float dt);
     void reportMissingMesh();
 

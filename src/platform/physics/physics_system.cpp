@@ -157,6 +157,10 @@ void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
 
 }  // namespace
 
+// The scripts told about one collider's trigger overlaps: those on its object and on its rigid body's
+// object. Shared so a dispatch in progress keeps its list when a callback changes the components.
+using Listeners = std::vector<std::shared_ptr<Component>>;
+
 struct PhysicsSystem::Tracked {
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's object (fixed while it is attached)
@@ -173,7 +177,19 @@ struct PhysicsSystem::Tracked {
     float friction = 0, bounciness = 0;
     int hotSteps = 0;  // static colliders changed lately are read every step
     bool reportedBadValue = false;
+    std::shared_ptr<const Listeners> listeners;
+    const GameObject* listenerBody = nullptr;  // the rigid body's object when it is another one
+    std::uint64_t listenerVersion = ~0ull, listenerBodyVersion = ~0ull;
 };
+
+namespace {
+
+void collectScripts(const GameObject& object, Listeners& out) {
+    for (const auto& c : object.components())
+        if (c->isScript()) out.push_back(c);
+}
+
+}  // namespace
 
 PhysicsSystem::PhysicsSystem() : physics_(*this) {}
 PhysicsSystem::~PhysicsSystem() {
@@ -319,7 +335,29 @@ void PhysicsSystem::createBody(Collider& c) {
     t->change = tr.changeCount();
     c.body_ = t->body;
     byBody_[t->body] = t.get();
+    refreshListeners(*t);
     tracked_.push_back(std::move(t));
+}
+
+void PhysicsSystem::refreshListeners(Tracked& t) {
+    const std::uint64_t bodyVersion = t.listenerBody ? t.listenerBody->componentsVersion() : 0;
+    if (t.listeners && t.object->componentsVersion() == t.listenerVersion &&
+        bodyVersion == t.listenerBodyVersion)
+        return;
+    auto found = std::make_shared<Listeners>();
+    collectScripts(*t.object, *found);
+    const Rigidbody* rb = t.collider->attachedRigidbody();
+    t.listenerBody = rb && &rb->gameObject() != t.object ? &rb->gameObject() : nullptr;
+    if (t.listenerBody) collectScripts(*t.listenerBody, *found);
+    t.listenerVersion = t.object->componentsVersion();
+    t.listenerBodyVersion = t.listenerBody ? t.listenerBody->componentsVersion() : 0;
+    world_.setListens(t.body, !found->empty());
+    t.listeners = std::move(found);
+}
+
+void PhysicsSystem::setManifoldTriggers(bool on) {
+    manifoldTriggers_ = on;
+    world_.setTriggerTest(on ? physics::TriggerTest::ContactManifolds : physics::TriggerTest::Overlap);
 }
 
 void PhysicsSystem::destroyBody(Tracked& t) {
@@ -345,6 +383,7 @@ void PhysicsSystem::syncToBodies() {
         if (t.role == Role::Static && t.hotSteps == 0 && i % kStaticPollSlices != slice &&
             t.transform->changeCount() == t.change)
             continue;
+        refreshListeners(t);
         if (t.hotSteps > 0) --t.hotSteps;
         if (!syncOne(t)) continue;
         t.hotSteps = kHotSteps;
@@ -465,6 +504,44 @@ void PhysicsSystem::tell(Collider& c, const std::function<void(Component&)>& fn)
 }
 
 void PhysicsSystem::dispatchTriggers() {
+    if (manifoldTriggers_) {
+        dispatchTriggersBySearch();
+        return;
+    }
+    triggerEvents_ = world_.triggerEvents();
+    for (const auto& e : triggerEvents_) {
+        for (int side = 0; side < 2; ++side) {
+            // Looked up each time: a callback may have switched either collider off.
+            auto self = byBody_.find(side == 0 ? e.a : e.b);
+            auto other = byBody_.find(side == 0 ? e.b : e.a);
+            if (self == byBody_.end() || other == byBody_.end()) break;
+            Tracked& told = *self->second;
+            refreshListeners(told);
+            if (told.listeners->empty()) continue;
+            // Held while scripts run: one of them may remove either collider or change the components.
+            const std::shared_ptr<const Listeners> listeners = told.listeners;
+            const std::shared_ptr<Component> keepSelf = told.collider->selfShared();
+            const std::shared_ptr<Component> keepOther = other->second->collider->selfShared();
+            Collider& with = *other->second->collider;
+            for (const auto& comp : *listeners) {
+                if (!comp->isActiveAndEnabled()) continue;
+                switch (e.phase) {
+                    case physics::TriggerPhase::Enter:
+                        comp->onTriggerEnter(with);
+                        break;
+                    case physics::TriggerPhase::Stay:
+                        comp->onTriggerStay(with);
+                        break;
+                    case physics::TriggerPhase::Leave:
+                        comp->onTriggerLeave(with);
+                        break;
+                }
+            }
+        }
+    }
+}
+
+void PhysicsSystem::dispatchTriggersBySearch() {
     const std::vector<physics::TriggerEvent> events = world_.triggerEvents();
     for (const auto& e : events) {
         for (int side = 0; side < 2; ++side) {

@@ -55,6 +55,13 @@ class PhysicsSystem : public System {
     // when that is another one).
     static void tell(Collider& c, const std::function<void(Component&)>& fn);
 
+    // Trigger pairs are answered by a yes/no overlap test and told to the scripts found once per collider
+    // (found again when components change). On: the way it was done before, with Bullet's contact
+    // manifolds and a search of both objects' components for every pair and step; kept so benchmarks
+    // can run the two side by side.
+    void setManifoldTriggers(bool on);
+    bool manifoldTriggers() const { return manifoldTriggers_; }
+
     struct Tracked;
 
   private:
@@ -64,6 +71,8 @@ class PhysicsSystem : public System {
     bool syncOne(Tracked& t);
     void syncBack();
     void dispatchTriggers();
+    void dispatchTriggersBySearch();
+    void refreshListeners(Tracked& t);
     void dispatchContacts();
     void stepAreas();
     Tracked* find(const Collider& c) const;
@@ -80,6 +89,8 @@ class PhysicsSystem : public System {
     static constexpr std::size_t kStaticPollSlices = 4;
     static constexpr int kHotSteps = 50;
     std::size_t staticPollSlice_ = 0;
+    bool manifoldTriggers_ = false;
+    std::vector<physics::TriggerEvent> triggerEvents_;  // this step's, copied: callbacks may change the world
 };
 
 }  // namespace hp

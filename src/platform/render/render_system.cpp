@@ -293,8 +293,9 @@ void RenderSystem::render() {
     if (!adopted_) adoptExisting();
     flushLog();
     if (pending_) finishFrame();
-    snapshot();
     immediate_.clear();
+    if (skipDrawing_ && !screenshot_) return;
+    snapshot();
     pending_ = true;
 }
 

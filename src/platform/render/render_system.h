@@ -35,6 +35,11 @@ class RenderSystem : public System {
 
     FrameRenderer& renderer() { return *renderer_; }
     bool headless() const { return !renderer_->device().producesPixels(); }
+    // For runs nothing will show (headless, no screenshot): render() then reads no renderer, builds no
+    // snapshot and draws nothing, so no instance batches are made; scripts' onDraw calls are dropped at
+    // the next render(). A requested screenshot still snapshots and draws its frame.
+    void setSkipDrawing(bool skip) { skipDrawing_ = skip; }
+    bool skipDrawing() const { return skipDrawing_; }
 
     // --- screen ------------------------------------------------------------------------------------
     void setScreenSize(int width, int height);
@@ -150,6 +155,7 @@ class RenderSystem : public System {
     bool pending_ = false;
     bool adopted_ = false;
     bool debugOverlay_ = false;
+    bool skipDrawing_ = false;
     struct Screenshot {
         std::string path;
         int multiplier;

@@ -66,6 +66,9 @@ struct Hit {
 
 enum class TriggerPhase { Enter, Stay, Leave };
 
+// How a world answers trigger pairs (see World::setTriggerTest).
+enum class TriggerTest { Overlap, ContactManifolds };
+
 // One trigger overlap change between two bodies (at least one of them a trigger).
 struct TriggerEvent {
     TriggerPhase phase;

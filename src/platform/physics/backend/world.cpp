@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/physics/backend/shape_overlap.h"
 #include "platform/physics/backend/world_impl.h"
 
 namespace hp::physics {
@@ -23,6 +24,24 @@ bool hasPair(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
     return std::binary_search(sorted.begin(), sorted.end(), key);
 }
 
+int pairFlagsOf(const Body& b) {
+    return (b.trigger ? kPairTrigger : 0) | (b.moves() ? kPairMoves : 0) |
+           (b.motion == Motion::Dynamic ? kPairDynamic : 0) | (b.listens ? kPairListens : 0);
+}
+
+// Bullet's narrow phase for solid pairs only: trigger pairs get no collision algorithm and no manifold,
+// a yes/no overlap test instead, at the same point of the step where the contacts used to be made.
+void overlapTestForTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                            const btDispatcherInfo& info) {
+    const auto* x = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* y = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if ((x->getUserIndex2() | y->getUserIndex2()) & kPairTrigger) {
+        static_cast<TriggerDispatcher&>(dispatcher).owner->testTriggerPair(*x, *y);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -33,7 +52,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     // themselves so this stays a couple of loads.
     const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
     const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
-    if ((a | b) & kPairTrigger) return ((a | b) & kPairMoves) != 0;
+    if ((a | b) & kPairTrigger) {
+        if (skipUnheard && !((a | b) & kPairListens)) return false;
+        return ((a | b) & kPairMoves) != 0;
+    }
     return ((a | b) & kPairDynamic) != 0;
 }
 
@@ -53,6 +75,8 @@ World::Impl::Impl() {
     gCalculateCombinedRestitutionCallback = &combinedRestitution;
     layerMasks.fill(kAllLayers);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.owner = this;
+    dispatcher.setNearCallback(&overlapTestForTriggers);
     // Static bodies keep their bounding boxes until we move them (setPose updates them): refreshing
     // every wall's box each step would also move it out of Bullet's fixed broadphase tree.
     world.setForceUpdateAllAabbs(false);
@@ -137,8 +161,7 @@ void World::Impl::configureRigid(Body& b) {
         }
     }
     r.updateInertiaTensor();
-    r.setUserIndex2((b.trigger ? kPairTrigger : 0) | (b.moves() ? kPairMoves : 0) |
-                    (b.motion == Motion::Dynamic ? kPairDynamic : 0));
+    r.setUserIndex2(pairFlagsOf(b));
     if (b.useGravity && b.motion == Motion::Dynamic) {
         r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(world.getGravity());
@@ -179,14 +202,35 @@ void World::Impl::refresh(Body& b) {
 void World::Impl::forgetPairs(BodyId id) {
     auto involves = [id](std::uint64_t key) { return pairFirst(key) == id || pairSecond(key) == id; };
     std::erase_if(triggerPairs, involves);
+    std::erase_if(triggerPairSet, involves);
     std::erase_if(contactPairs, involves);
 }
 
+void World::Impl::testTriggerPair(const btCollisionObject& x, const btCollisionObject& y) {
+    const Body* a = bodyOf(&x);
+    const Body* b = bodyOf(&y);
+    if (!a || !b || a == b) return;
+    const std::uint64_t key = pairKey(a->id, b->id);
+    const bool was = triggerPairSet.count(key) != 0;
+    // Neither side can have moved since the last step: the answer stands (Bullet's dispatcher skips such
+    // pairs too, and their old contacts stayed).
+    if (!x.isActive() && !y.isActive()) {
+        if (was) nowTriggers.push_back(key);
+        return;
+    }
+    // Two parts of one rigid object never touch.
+    if (!x.checkCollideWith(&y) || !y.checkCollideWith(&x)) return;
+    if (shapesWithin(a->overlapShape, x.getWorldTransform(), b->overlapShape, y.getWorldTransform(),
+                     was ? kTriggerKeepDistance : kTriggerEnterDistance))
+        nowTriggers.push_back(key);
+}
+
 void World::Impl::collectEvents() {
+    // nowTriggers already holds what the overlap test found during the step.
     triggerEvents.clear();
     contactEvents.clear();
-    std::vector<std::uint64_t> nowTriggers;
-    std::vector<std::uint64_t> nowContacts;
+    nowContacts.clear();
+    const bool overlapTest = triggerTest == TriggerTest::Overlap;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -199,7 +243,8 @@ void World::Impl::collectEvents() {
         for (int j = 1; j < count; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
         const std::uint64_t key = pairKey(a->id, b->id);
         if (a->trigger || b->trigger) {
-            float limit = hasPair(triggerPairs, key) ? kTriggerKeepDistance : kTriggerEnterDistance;
+            if (overlapTest) continue;  // left over from a switch of test; the overlap test answered it
+            float limit = triggerPairSet.count(key) ? kTriggerKeepDistance : kTriggerEnterDistance;
             if (closest <= limit) nowTriggers.push_back(key);
             continue;
         }
@@ -230,9 +275,11 @@ void World::Impl::collectEvents() {
     while (prev != triggerPairs.end() || now != nowTriggers.end()) {
         if (now == nowTriggers.end() || (prev != triggerPairs.end() && *prev < *now)) {
             triggerEvents.push_back({TriggerPhase::Leave, pairFirst(*prev), pairSecond(*prev)});
+            triggerPairSet.erase(*prev);
             ++prev;
         } else if (prev == triggerPairs.end() || *now < *prev) {
             triggerEvents.push_back({TriggerPhase::Enter, pairFirst(*now), pairSecond(*now)});
+            triggerPairSet.insert(*now);
             ++now;
         } else {
             triggerEvents.push_back({TriggerPhase::Stay, pairFirst(*now), pairSecond(*now)});
@@ -240,8 +287,9 @@ void World::Impl::collectEvents() {
             ++now;
         }
     }
-    triggerPairs = std::move(nowTriggers);
-    contactPairs = std::move(nowContacts);
+    // The new lists become the old ones; the old buffers are kept for the next step's scratch.
+    triggerPairs.swap(nowTriggers);
+    contactPairs.swap(nowContacts);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -287,6 +335,7 @@ BodyId World::createBody(const BodyDesc& desc) {
     b->id = impl_->nextId++;
     b->motion = desc.motion;
     b->shapeDesc = desc.shape;
+    b->overlapShape = clampedShape(desc.shape);
     b->trigger = desc.trigger;
     b->layer = desc.layer & 31;
     b->mass = desc.mass;
@@ -363,6 +412,7 @@ void World::setShape(BodyId id, const Shape& shape) {
     Body& b = impl_->body(id);
     if (b.enabled) impl_->removeFromWorld(b);
     b.shapeDesc = shape;
+    b.overlapShape = clampedShape(shape);
     b.shape = impl_->makeShape(shape);
     b.rigid->setCollisionShape(b.shape.get());
     impl_->configureRigid(b);
@@ -379,6 +429,41 @@ void World::setTrigger(BodyId id, bool trigger) {
 
 bool World::isTrigger(BodyId id) const {
     return impl_->body(id).trigger;
+}
+
+void World::setListens(BodyId id, bool listens) {
+    Body& b = impl_->body(id);
+    if (b.listens == listens) return;
+    b.listens = listens;
+    b.rigid->setUserIndex2(pairFlagsOf(b));
+    // Re-entering the broadphase asks the pair filter again; overlaps kept meanwhile carry on as stays.
+    if (b.enabled) {
+        impl_->removeFromWorld(b);
+        impl_->addToWorld(b);
+    }
+}
+
+bool World::listens(BodyId id) const {
+    return impl_->body(id).listens;
+}
+
+void World::setTriggerTest(TriggerTest test) {
+    if (impl_->triggerTest == test) return;
+    impl_->triggerTest = test;
+    const bool overlap = test == TriggerTest::Overlap;
+    impl_->pairFilter.skipUnheard = overlap;
+    impl_->dispatcher.setNearCallback(overlap ? &overlapTestForTriggers
+                                              : &btCollisionDispatcher::defaultNearCallback);
+    // Pairs are filtered when they are made: make them again under the new filter.
+    for (auto& [id, body] : impl_->bodies) {
+        if (!body->enabled) continue;
+        impl_->removeFromWorld(*body);
+        impl_->addToWorld(*body);
+    }
+}
+
+TriggerTest World::triggerTest() const {
+    return impl_->triggerTest;
 }
 
 void World::setLayer(BodyId id, int layer) {
@@ -554,6 +639,7 @@ void World::step(float dt) {
     for (int i = 0; i < moving.size(); ++i) {
         if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
     }
+    impl_->nowTriggers.clear();
     impl_->world.stepSimulation(dt, 0, dt);
     // Bullet files resting bodies into its fixed tree one at a time, which leaves a freshly loaded level's
     // tree lopsided; once they have settled there, rebuild it in one go.

@@ -47,6 +47,10 @@ class World {
     void setShape(BodyId id, const Shape& shape);
     void setTrigger(BodyId id, bool trigger);
     bool isTrigger(BodyId id) const;
+    // Whether anything is told about this body's trigger overlaps (on by default). A trigger pair where
+    // neither side listens is never tested.
+    void setListens(BodyId id, bool listens);
+    bool listens(BodyId id) const;
     void setLayer(BodyId id, int layer);
     int layer(BodyId id) const;
     void setMotion(BodyId id, Motion motion, float mass);
@@ -76,6 +80,11 @@ class World {
     float mass(BodyId id) const;
     bool sleeping(BodyId id) const;
     void wake(BodyId id);
+
+    // How trigger pairs are answered: a yes/no shape overlap test (the default), or Bullet's full contact
+    // generation with manifolds, as the engine did before; kept so benchmarks can compare the two.
+    void setTriggerTest(TriggerTest test);
+    TriggerTest triggerTest() const;
 
     // One fixed step. Afterwards triggerEvents() and contactEvents() describe what changed in it.
     void step(float dt);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/backend/world.h"
@@ -38,7 +39,9 @@ struct Body {
     BodyId id = kNoBody;
     Motion motion = Motion::Static;
     Shape shapeDesc;
+    Shape overlapShape;  // shapeDesc at the sizes Bullet's shape has, for the trigger overlap test
     bool trigger = false;
+    bool listens = true;  // something is told about this body's trigger overlaps
     bool enabled = true;
     int layer = 0;
     float mass = 1.0f;
@@ -60,11 +63,20 @@ inline Body* bodyOf(const btCollisionObject* object) {
 inline constexpr int kPairTrigger = 1;
 inline constexpr int kPairMoves = 2;
 inline constexpr int kPairDynamic = 4;
+inline constexpr int kPairListens = 8;
 
-// Broadphase pairs only where something can happen: a trigger with something that moves, or a
-// dynamic body with anything. Static walls never pair with each other or with kinematic bodies.
+// Broadphase pairs only where something can happen: a trigger with something that moves where at least
+// one side listens, or a dynamic body with anything. Static walls never pair with each other or with
+// kinematic bodies; layers that do not collide never pair.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    bool skipUnheard = true;  // off on the contact-manifold trigger path, which paired them all
+};
+
+// Bullet's dispatcher, knowing its world so the near callback can answer trigger pairs itself.
+struct TriggerDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    World::Impl* owner = nullptr;
 };
 
 struct World::Impl {
@@ -72,7 +84,7 @@ struct World::Impl {
     ~Impl();
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -84,8 +96,12 @@ struct World::Impl {
     int stepsUntilTreeRebuild = -1;
     std::array<std::uint32_t, kLayerCount> layerMasks;
 
-    // Pair keys (lower id << 32 | higher id), sorted.
+    TriggerTest triggerTest = TriggerTest::Overlap;
+    // Pair keys (lower id << 32 | higher id), sorted; triggerPairSet holds the same trigger keys.
     std::vector<std::uint64_t> triggerPairs;
+    std::unordered_set<std::uint64_t> triggerPairSet;
+    std::vector<std::uint64_t> nowTriggers;  // scratch of collectEvents, kept for its capacity
+    std::vector<std::uint64_t> nowContacts;
     std::vector<std::uint64_t> contactPairs;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;
@@ -101,6 +117,8 @@ struct World::Impl {
     void refresh(Body& b);  // re-adds an enabled body so its pairs follow new flags
     void forgetPairs(BodyId id);
     void collectEvents();
+    // A trigger pair met in Bullet's narrow phase: tested with shapesWithin, no manifold made.
+    void testTriggerPair(const btCollisionObject& x, const btCollisionObject& y);
 
     // Mover internals (mover.cpp).
     MoveResult moveMover(Body& mover, const btVector3& displacement);
