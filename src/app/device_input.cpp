@@ -1,93 +1,86 @@
 #include "app/device_input.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/ui/ui_system.h"
 
 namespace hp {
 
-ControlSettings ControlSettings::defaults() {
-    ControlSettings s;
-    s.buttons = {{"Fire1", {"E", "Mouse1", "Pad X"}},
-                 {"Fire2", {"F", "Mouse3", "Pad B"}},
-                 {"Jump", {"Space", "Pad A"}},
-                 {"Run", {"Left Shift", "Right Shift", "Pad RB"}},
-                 {"Throw", {"T", "Mouse2", "Pad RT"}},
-                 {"Escape", {"Escape", "Pad Start"}},
-                 {"I", {"I", "Pad Y"}},
-                 {"K", {"K"}},
-                 {"Space", {"Space"}}};
-    return s;
-}
-
-ControlSettings ControlSettings::load(const std::filesystem::path& file, std::string* problem) {
-    ControlSettings s = defaults();
-    std::ifstream in(file);
-    if (!in) {
-        nlohmann::json j;
-        j["buttons"] = s.buttons;
-        j["mouseSensitivity"] = s.mouseSensitivity;
-        j["stickLookSpeed"] = s.stickLookSpeed;
-        j["fullscreen"] = s.fullscreen;
-        std::ofstream(file) << j.dump(2) << "\n";
-        return s;
+void DeviceInput::setSettings(PlayerSettings settings) {
+    if (settings.bindings != settings_.bindings) {
+        // Keys held under the old bindings let go of their old actions.
+        for (auto& [action, count] : actionHolds_)
+            if (count > 0) input_.releaseButton(action);
+        actionHolds_.clear();
+        keys_.clear();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    auto bad = [&](const std::string& what) {
-        if (problem) *problem = file.string() + ": " + what + "; using the default controls";
-        return defaults();
-    };
-    if (!j.is_object()) return bad("not a JSON object");
-    if (j.contains("buttons")) {
-        if (!j["buttons"].is_object()) return bad("\"buttons\" must map a button to a list of keys");
-        for (auto& [button, keys] : j["buttons"].items()) {
-            if (!keys.is_array()) return bad("\"buttons/" + button + "\" must be a list of keys");
-            std::vector<std::string> list;
-            for (auto& k : keys) {
-                if (!k.is_string()) return bad("\"buttons/" + button + "\" must hold key names");
-                list.push_back(k.get<std::string>());
-            }
-            s.buttons[button] = list;
-        }
-    }
-    if (j.contains("mouseSensitivity")) {
-        if (!j["mouseSensitivity"].is_number() || j["mouseSensitivity"].get<float>() <= 0)
-            return bad("\"mouseSensitivity\" must be a positive number");
-        s.mouseSensitivity = j["mouseSensitivity"].get<float>();
-    }
-    if (j.contains("stickLookSpeed") && j["stickLookSpeed"].is_number())
-        s.stickLookSpeed = j["stickLookSpeed"].get<float>();
-    if (j.contains("fullscreen") && j["fullscreen"].is_boolean()) s.fullscreen = j["fullscreen"].get<bool>();
-    return s;
+    settings_ = std::move(settings);
 }
 
 Vec2 DeviceInput::toCanvas(Vec2 p) const {
     return UiSystem::screenToInput(p, {width_, height_});
 }
 
+bool DeviceInput::held(const std::string& action) const {
+    auto it = actionHolds_.find(action);
+    return it != actionHolds_.end() && it->second > 0;
+}
+
 void DeviceInput::keyChanged(const std::string& key, bool down) {
     bool was = keys_[key];
     if (was == down) return;
     keys_[key] = down;
-    for (auto& [button, keys] : settings_.buttons)
-        for (auto& k : keys)
-            if (k == key) {
-                if (down)
-                    input_.pressButton(button);
-                else
-                    input_.releaseButton(button);
-            }
+    if (down) input_.noteKeyPressed(key);
+    navigation(key, down);
+    for (auto& b : settings_.bindings) {
+        auto keys = settings_.keysFor(b.action);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        int& count = actionHolds_[b.action];
+        if (down && ++count == 1) input_.pressButton(b.action);
+        if (!down && count > 0 && --count == 0) input_.releaseButton(b.action);
+    }
+    // The ladder's let-go reads the Space key itself, whatever jumps.
+    if (key == "Space") down ? input_.pressButton("Space") : input_.releaseButton("Space");
+}
+
+void DeviceInput::navigation(const std::string& key, bool down) {
+    namespace n = ui_nav;
+    const char* nav = nullptr;
+    if (key == "Up" || key == "Pad dpup") nav = n::kUp;
+    if (key == "Down" || key == "Pad dpdown") nav = n::kDown;
+    if (key == "Left" || key == "Pad dpleft") nav = n::kLeft;
+    if (key == "Right" || key == "Pad dpright") nav = n::kRight;
+    if (key == "Tab") nav = keys_["Left Shift"] || keys_["Right Shift"] ? n::kPrevious : n::kNext;
+    if (key == "Return" || key == "Keypad Enter" || key == "Pad A") nav = n::kSubmit;
+    if (key == "Escape" || key == "Pad B") nav = n::kCancel;
+    if (!nav) return;
+    if (down)
+        input_.pressButton(nav);
+    else {
+        input_.releaseButton(n::kPrevious);
+        input_.releaseButton(nav);
+    }
+}
+
+void DeviceInput::stickNavigation(float x, float y) {
+    // The stick steps the menu focus once per push past half way, like a d-pad press.
+    auto step = [&](float v, int& state, const char* negative, const char* positive) {
+        int now = v > 0.5f ? 1 : v < -0.5f ? -1 : 0;
+        if (now == state) return;
+        if (state != 0) input_.releaseButton(state > 0 ? positive : negative);
+        if (now != 0) input_.pressButton(now > 0 ? positive : negative);
+        state = now;
+    };
+    step(x, stickNavX_, ui_nav::kLeft, ui_nav::kRight);
+    step(y, stickNavY_, ui_nav::kDown, ui_nav::kUp);
 }
 
 void DeviceInput::handle(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
         case T::KeyDown:
+            input_.setLastDevice(InputDevice::KeyboardMouse);
             if (!e.repeat) keyChanged(e.name, true);
             break;
         case T::KeyUp:
@@ -95,14 +88,18 @@ void DeviceInput::handle(const InputEvent& e) {
             break;
         case T::MouseMove:
             input_.setPointer(toCanvas(e.position));
+            if (e.delta.x != 0 || e.delta.y != 0) input_.setLastDevice(InputDevice::KeyboardMouse);
             if (input_.pointerLocked()) {
-                input_.addAxisDelta("Mouse X", e.delta.x * settings_.mouseSensitivity);
-                input_.addAxisDelta("Mouse Y", -e.delta.y * settings_.mouseSensitivity);
+                const float perPixel = settings_.mouseLookPerPixel();
+                input_.addAxisDelta("Mouse X", e.delta.x * perPixel);
+                input_.addAxisDelta("Mouse Y",
+                                    (settings_.mouseInvertY ? 1.0f : -1.0f) * e.delta.y * perPixel);
             }
             break;
         case T::MouseButtonDown:
         case T::MouseButtonUp: {
             bool down = e.type == T::MouseButtonDown;
+            if (down) input_.setLastDevice(InputDevice::KeyboardMouse);
             if (e.button == 1) input_.pointerButton(down);
             keyChanged("Mouse" + std::to_string(e.button), down);
             break;
@@ -110,6 +107,7 @@ void DeviceInput::handle(const InputEvent& e) {
         case T::TouchDown:
         case T::TouchMove:
         case T::TouchUp: {
+            input_.setLastDevice(InputDevice::Touch);
             int id = static_cast<int>(e.finger);
             auto it =
                 std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
@@ -128,12 +126,15 @@ void DeviceInput::handle(const InputEvent& e) {
             break;
         }
         case T::ControllerButtonDown:
+            input_.setLastDevice(InputDevice::Gamepad);
             keyChanged(padKey(e.name), true);
             break;
         case T::ControllerButtonUp:
             keyChanged(padKey(e.name), false);
             break;
         case T::ControllerAxis:
+            if (std::fabs(e.value) > std::max(settings_.deadZone(), 0.2f))
+                input_.setLastDevice(InputDevice::Gamepad);
             if (e.name == "leftx")
                 stickX_ = e.value;
             else if (e.name == "lefty")
@@ -144,9 +145,15 @@ void DeviceInput::handle(const InputEvent& e) {
                 lookY_ = -e.value;
             else if (e.name == "righttrigger")
                 keyChanged("Pad RT", e.value > 0.5f);
+            else if (e.name == "lefttrigger")
+                keyChanged("Pad LT", e.value > 0.5f);
+            if (e.name == "leftx" || e.name == "lefty") stickNavigation(stickX_, stickY_);
             break;
         case T::FocusLost:
             keys_.clear();
+            actionHolds_.clear();
+            stickX_ = stickY_ = lookX_ = lookY_ = 0;
+            stickNavX_ = stickNavY_ = 0;
             input_.releaseAll();
             break;
         case T::Resized:
@@ -169,18 +176,21 @@ std::string DeviceInput::padKey(const std::string& sdlName) {
 }
 
 void DeviceInput::update() {
-    auto held = [&](std::initializer_list<const char*> names) {
-        for (auto* n : names)
-            if (keys_[n]) return true;
-        return false;
+    float h = (held("MoveRight") ? 1.0f : 0.0f) - (held("MoveLeft") ? 1.0f : 0.0f);
+    float v = (held("MoveForward") ? 1.0f : 0.0f) - (held("MoveBack") ? 1.0f : 0.0f);
+    const float zone = settings_.deadZone();
+    // Past the dead zone the stick's travel is rescaled to start from 0, so slow walking stays possible.
+    auto dead = [zone](float x) {
+        const float a = std::fabs(x);
+        if (a <= zone || zone >= 1) return 0.0f;
+        return std::copysign((a - zone) / (1 - zone), x);
     };
-    float h = (held({"D", "Right"}) ? 1.0f : 0.0f) - (held({"A", "Left"}) ? 1.0f : 0.0f);
-    float v = (held({"W", "Up"}) ? 1.0f : 0.0f) - (held({"S", "Down"}) ? 1.0f : 0.0f);
-    auto dead = [](float x) { return std::fabs(x) < 0.15f ? 0.0f : x; };
     input_.setAxis("Horizontal", std::clamp(h + dead(stickX_), -1.0f, 1.0f));
     input_.setAxis("Vertical", std::clamp(v + dead(stickY_), -1.0f, 1.0f));
-    if (dead(lookX_) != 0) input_.addAxisDelta("Mouse X", dead(lookX_) * settings_.stickLookSpeed);
-    if (dead(lookY_) != 0) input_.addAxisDelta("Mouse Y", dead(lookY_) * settings_.stickLookSpeed);
+    const float look = settings_.padLookPerFrame();
+    if (dead(lookX_) != 0) input_.addAxisDelta("Mouse X", dead(lookX_) * look);
+    if (dead(lookY_) != 0)
+        input_.addAxisDelta("Mouse Y", (settings_.padInvertY ? -1.0f : 1.0f) * dead(lookY_) * look);
 }
 
 }  // namespace hp

@@ -1,53 +1,52 @@
-// Turns the window's events into the game's input: the desktop defaults (WASD or arrows feed the movement
-// axes, the mouse looks while the pointer is locked, E or left click = "Fire1", F or right click = "Fire2",
-// Space = "Jump", Shift = "Run", hold T or the middle button = "Throw", Escape, I, K), gamepads, touches.
-// Bindings and look sensitivity come from controls.json in the data folder (written with the defaults when
-// missing).
+// Turns the window's events into the game's input, with the player's bindings and look settings
+// (PlayerSettings, read from the store): keys, mouse buttons and pad buttons press the virtual buttons
+// of their actions ("Fire1", "Jump", ...), the movement keys and the left stick feed "Horizontal" and
+// "Vertical", mouse motion (while the pointer is locked) and the right stick feed "Mouse X"/"Mouse Y",
+// touches go to the input layer as they are. Arrows, Tab, Enter and Escape, and the pad's d-pad, left
+// stick, A and B also press the menu navigation buttons (ui_nav). Every event marks the device the
+// player is using (Input::lastDevice).
 #pragma once
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/player_settings.h"
 #include "platform/input/input.h"
 #include "platform/window/input_event.h"
 
 namespace hp {
 
-struct ControlSettings {
-    std::map<std::string, std::vector<std::string>> buttons;  // virtual button or key -> keys that press it
-    float mouseSensitivity = 0.1f;                            // look units per pixel of mouse motion
-    float stickLookSpeed = 3.0f;                              // look units per frame at full stick
-    bool fullscreen = false;
-
-    static ControlSettings defaults();
-    // Reads the file; a missing file is written with the defaults, a broken one is reported and the
-    // defaults are used (the file is left as it is for the player to mend).
-    static ControlSettings load(const std::filesystem::path& file, std::string* problem);
-};
-
 class DeviceInput {
   public:
-    DeviceInput(Input& input, ControlSettings settings) : input_(input), settings_(std::move(settings)) {}
+    DeviceInput(Input& input, PlayerSettings settings) : input_(input), settings_(std::move(settings)) {}
     void setWindowSize(float width, float height) {
         width_ = width;
         height_ = height;
     }
+    // New bindings or look settings; keys held now stay held until they are let go.
+    void setSettings(PlayerSettings settings);
+    const PlayerSettings& settings() const { return settings_; }
     void handle(const InputEvent& e);
     // Called once per frame after the events: sticks and held keys become axis values.
     void update();
 
+    // The pad's button name as bindings spell it ("a" -> "Pad A").
+    static std::string padKey(const std::string& sdlName);
+
   private:
     Vec2 toCanvas(Vec2 windowPixels) const;
     void keyChanged(const std::string& key, bool down);
-    static std::string padKey(const std::string& sdlName);
+    void navigation(const std::string& key, bool down);
+    void stickNavigation(float x, float y);
+    bool held(const std::string& action) const;
     Input& input_;
-    ControlSettings settings_;
+    PlayerSettings settings_;
     float width_ = 1024, height_ = 576;
     std::map<std::string, bool> keys_;
+    std::map<std::string, int> actionHolds_;  // action -> keys holding it
     float stickX_ = 0, stickY_ = 0, lookX_ = 0, lookY_ = 0;
+    int stickNavX_ = 0, stickNavY_ = 0;
     std::vector<Touch> touches_;
 };
 

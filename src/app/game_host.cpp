@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/settings_applier.h"
 #include "game/register_game.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -52,6 +53,7 @@ GameHost::GameHost(GameConfig config) : config_(std::move(config)) {
     e.addSystem(std::make_unique<RenderSystem>(std::move(config_.renderDevice), rs)).setSkipDrawing(headless);
     e.addSystem(std::make_unique<UiSystem>())
         .setScreenSize({static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
+    e.addSystem(std::make_unique<SettingsApplier>());
 
     loader_ = std::make_unique<SceneLoader>(config_.assetsDir.string());
     e.setSceneSource(loader_->source());

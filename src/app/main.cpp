@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_text.h"
 #include "app/runner.h"
 #include "app/runner_options.h"
 #include "app/windowed.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<hp::RunnerOptions>(parsed);
     if (options.help) {
-        std::cout << hp::runnerUsage();
+        std::cout << hp::helpText();
         return 0;
     }
     if (options.version) {

@@ -85,18 +85,21 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
         game.steerBeforeFrame();
         e.runFrame(dt);
     }
-    if (o.report) {
-        std::string text = game.report(o.watch).dump(2);
-        if (*o.report == "-") {
-            std::cout << text << "\n";
-        } else {
-            std::ofstream out(*o.report);
-            if (!out) {
-                std::cerr << "hallpass: cannot write report " << *o.report << "\n";
-                return 2;
-            }
-            out << text << "\n";
-        }
+    return writeReport(game, o);
+}
+
+int writeReport(GameHost& game, const RunnerOptions& o) {
+    if (!o.report) return 0;
+    std::string text = game.report(o.watch).dump(2);
+    if (*o.report == "-") {
+        std::cout << text << "\n";
+        return 0;
+    }
+    std::ofstream out(*o.report);
+    if (out) out << text << "\n";
+    if (!out) {
+        std::cerr << "hallpass: cannot write report " << *o.report << "\n";
+        return 2;
     }
     return 0;
 }

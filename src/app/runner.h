@@ -13,6 +13,9 @@ namespace hp {
 int runHeadless(const RunnerOptions& options, const char* argv0);
 // Reads and checks a runner script; false with `problem` saying what is wrong.
 bool readRunnerScript(const std::string& path, std::vector<ScriptAction>& actions, std::string& problem);
+// Writes the run's report where --report says (a file, or "-" for standard output); 0, or 2 when the
+// file cannot be written.
+int writeReport(class GameHost& game, const RunnerOptions& options);
 int runValidate(const RunnerOptions& options, const char* argv0);
 // The folder for the store and logs: --data-dir, else $XDG_DATA_HOME/hallpass, else ~/.local/share/hallpass.
 std::string defaultDataDir(const RunnerOptions& options);

@@ -105,6 +105,7 @@ void ScriptPlayer::apply(const ScriptAction& a) {
     switch (a.kind) {
         case K::Press:
             in.tapButton(a.target);
+            in.noteKeyPressed(a.target);  // a key name ("G") also reaches a settings screen listening for one
             break;
         case K::Hold:
             if (isButtonName(a.target))

@@ -9,11 +9,13 @@
 #include "app/game_host.h"
 #include "app/runner.h"
 #include "app/script_player.h"
+#include "common/player_settings.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_audio_device.h"
 #include "platform/host/services_system.h"
 #include "platform/render/gl_render_device.h"
 #include "platform/render/render_system.h"
+#include "platform/store/prefs_store.h"
 #include "platform/window/window.h"
 
 namespace hp {
@@ -49,11 +51,6 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     }
     std::string dataDir = defaultDataDir(options);
     std::filesystem::create_directories(dataDir);
-    std::string controlsProblem;
-    ControlSettings controls =
-        ControlSettings::load(std::filesystem::path(dataDir) / "controls.json", &controlsProblem);
-    if (!controlsProblem.empty()) std::cerr << "hallpass: " << controlsProblem << "\n";
-    if (controls.fullscreen) window->setFullscreen(true);
 
     GameConfig cfg;
     cfg.assetsDir = findAssetsDir(options.assets, argv0);
@@ -84,7 +81,10 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         }
     }
     ScriptPlayer scripted(game, std::move(actions));
-    DeviceInput devices(engine.input(), controls);
+    PrefsStore& prefs = game.services().prefs();
+    PlayerSettings settings = PlayerSettings::read(prefs);
+    window->setFullscreen(settings.fullScreen);
+    DeviceInput devices(engine.input(), settings);
     devices.setWindowSize(size.x, size.y);
 
     using Clock = std::chrono::steady_clock;
@@ -108,16 +108,21 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
             }
             if (e.type == InputEvent::Type::Resized)
                 game.setScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            // F3 and F11 change the player's settings, so the choice is kept for the next start.
             if (e.type == InputEvent::Type::KeyDown && e.name == "F3" && !e.repeat)
-                game.render().setDebugOverlay(!game.render().debugOverlay());
+                prefs.setInt(settings_keys::kFrameStats, settings.frameStats ? 0 : 1);
+            if (e.type == InputEvent::Type::KeyDown && e.name == "F11" && !e.repeat)
+                prefs.setInt(settings_keys::kFullScreen, window->fullscreen() ? 1 : 0);
             devices.handle(e);
         }
+        settings = PlayerSettings::read(prefs);
+        devices.setSettings(settings);
         devices.update();
-        if (auto req = game.services().app().app().takeWindowSizeRequest()) {
-            window->setSize(req->width, req->height);
-            window->setFullscreen(req->fullScreen);
-        }
-        window->setRelativeMouseMode(engine.input().pointerLocked());
+        if (window->fullscreen() != settings.fullScreen) window->setFullscreen(settings.fullScreen);
+        // The menu asks for the phone's full-screen landscape; on a desktop the window's size and mode are
+        // the player's (F11, the settings screen, dragging the border), so the request is taken and left.
+        (void)game.services().app().app().takeWindowSizeRequest();
+        window->setRelativeMouseMode(engine.input().pointerLocked() && focused);
         window->setCursorVisible(engine.input().pointerVisible());
 
         auto now = Clock::now();
@@ -135,10 +140,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         if (lastFrame) break;
     }
     engine.quit();
-    if (options.report) {
-        std::cout << game.report(options.watch).dump(2) << "\n";
-    }
-    return 0;
+    return writeReport(game, options);
 }
 
 }  // namespace hp

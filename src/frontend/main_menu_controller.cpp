@@ -67,6 +67,9 @@ void MainMenuController::onStart() {
     if (graphicsQuality == 1) HighQ();
     toggleFade();
     scheduleItems(MMItems);
+    // Opened straight on the level select (the level's next button): its own items come in too, or its
+    // back button would stay hidden and the player could not return to the main menu.
+    if (selectionshow) scheduleItems(LSItems);
     showStars();
     if (AdsManager* facade = ads()) facade->SHOW_BANNER("MainMenu");
 }

@@ -1,6 +1,7 @@
 // A desktop key that presses an on-screen button: Escape pauses the level and resumes it again. When the key
-// goes down, the first of `buttons` that can be clicked now (active and interactable) is clicked, as if the
-// player had tapped it; the others are left alone, so one key can serve a pair like pause and resume.
+// goes down, the first of `buttons` that can be clicked now (active, interactable, not covered) is clicked,
+// as if the player had tapped it; the others are left alone, so one key can serve a pair like pause and
+// resume.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "level/register_level.h"
 
+#include "level/captions.h"
+#include "level/desktop_hud.h"
 #include "level/game_manager.h"
 #include "level/hud_feedback.h"
 #include "level/key_shortcut.h"
@@ -14,6 +16,8 @@ void registerLevelScripts(Registry& registry) {
     registry.add<UIController>("UIController");
     registry.add<loading>("loading");
     registry.add<KeyShortcut>("KeyShortcut");
+    registry.add<DesktopHud>("DesktopHud");
+    registry.add<Captions>("Captions");
     registry.add<ObjectiveLine>("ObjectiveLine");
     registry.add<PickupToast>("PickupToast");
 }

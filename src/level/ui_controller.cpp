@@ -93,6 +93,15 @@ void UIController::ResumeGame() {
     toggle(PausePanel);
 }
 
+void UIController::onAppPause(bool paused) {
+    if (!paused || engine().time().timeScale <= 0) return;  // already stopped: paused or an end panel
+    const GameObject* pause = PausePanel.get();
+    if (pause && pause->activeSelf()) return;
+    for (const GameObject* panel : {LevelCompletePanel.get(), LevelFailedPanel.get(), loading.get()})
+        if (panel && panel->activeSelf()) return;
+    PauseGame();
+}
+
 void UIController::DisableMobileControls() {
     if (GameManager* manager = gm.get()) resetAndDisableTouchLayer(manager->player.get());
     setActive(controls, false);

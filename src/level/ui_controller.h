@@ -51,6 +51,9 @@ class UIController : public Script {
     Sequence GameFinishLoading();
 
     void onStart() override;
+    // Losing the window's focus (or the app going to the background) pauses a running level as the pause
+    // button does; coming back leaves it paused for the player to resume.
+    void onAppPause(bool paused) override;
     static void reflect(ClassBuilder<UIController>& c);
 
   private:

@@ -13,6 +13,7 @@
 #include "threats/player_detected.h"
 #include "threats/security_camera.h"
 #include "threats/shower_person.h"
+#include "threats/sight_display.h"
 
 namespace hp {
 
@@ -40,6 +41,7 @@ void registerThreatsScripts(Registry& registry) {
     registry.add<Grim_KeyManager>("Grim_KeyManager");
     registry.add<Grim_UITextManager>("Grim_UITextManager");
     registry.add<Grim_Peak>("Grim_Peak");
+    registry.add<SightDisplay>("SightDisplay");
 }
 
 }  // namespace hp

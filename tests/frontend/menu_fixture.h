@@ -61,7 +61,7 @@ inline nlohmann::json menuSceneObjects(const MenuOptions& opt = {}) {
         for (int s = 1; s <= 3; ++s) stars.push_back(uiObject("Star" + std::to_string(s), false));
         levels.push_back(uiObject("Level" + std::to_string(n), true,
                                   {{{"type", "UiButton"}, {"interactable", false}}},
-                                  {uiObject("FilledStars", true, json::array(), stars)}));
+                                  json::array({uiObject("FilledStars", true, json::array(), stars)})));
         levelPaths.push_back(menuPath("LSPanel/Level" + std::to_string(n)));
     }
     json item1 = uiObject("Item1", false, {tween(), {{"type", "PlayUIAnim"}, {"delay", 0.1}}});
@@ -92,14 +92,17 @@ inline nlohmann::json menuSceneObjects(const MenuOptions& opt = {}) {
         "Mainmenu", !opt.opening,
         {controller, {{"type", "AudioSource"}, {"playOnAwake", false}, {"ignoreTimeScale", true}}},
         {uiObject("MMPanel", !opt.opening, json::array(), {item1, item2}),
-         uiObject("LSPanel", false, json::array(), lsChildren), uiObject("Fade", true, {tween(0.2f, 1)}),
-         uiObject("RateUs", false, {tween()}),
-         uiObject("Reward", false, {tween()},
-                  {uiObject("Box", true, json::array(),
-                            {uiObject("Text", true, {{{"type", "UiText"}, {"text", "Default offer"}}})})}),
-         uiObject("RewardFail", false, {tween()}), uiObject("Loading", false),
-         uiObject("Settings", false, {tween()}), uiObject("LowQ", true, {{{"type", "UiButton"}}}),
-         uiObject("HighQ", true, {{{"type", "UiButton"}}}),
+         uiObject("LSPanel", false, json::array(), lsChildren),
+         uiObject("Fade", true, json::array({tween(0.2f, 1)})),
+         uiObject("RateUs", false, json::array({tween()})),
+         uiObject(
+             "Reward", false, json::array({tween()}),
+             json::array({uiObject(
+                 "Box", true, json::array(),
+                 json::array({uiObject("Text", true, {{{"type", "UiText"}, {"text", "Default offer"}}})}))})),
+         uiObject("RewardFail", false, json::array({tween()})), uiObject("Loading", false),
+         uiObject("Settings", false, json::array({tween()})),
+         uiObject("LowQ", true, {{{"type", "UiButton"}}}), uiObject("HighQ", true, {{{"type", "UiButton"}}}),
          uiObject("Promo", true,
                   {{{"type", "RectTransform"}, {"anchoredPosition", {0, -100}}},
                    {{"type", "UiPositionTween"}, {"from", {0, -100}}, {"to", {0, 0}}, {"duration", 0.5}}}),

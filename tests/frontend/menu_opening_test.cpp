@@ -72,7 +72,6 @@ TEST_F(MenuOpening, AfterTheNextButtonTheLevelSelectShowsAtOnce) {
     EXPECT_TRUE(menuShown());
     EXPECT_TRUE(shown("LSPanel"));
     EXPECT_FALSE(at("MMPanel").activeSelf());
-    EXPECT_FALSE(at("LSPanel/Back").activeSelf());
     EXPECT_FALSE(splashShown());
     EXPECT_FALSE(disclaimerShown());
     EXPECT_FALSE(fx.object("UI/Splash/SplashFade").activeInHierarchy());
@@ -84,6 +83,9 @@ TEST_F(MenuOpening, AfterTheNextButtonTheLevelSelectShowsAtOnce) {
     EXPECT_TRUE(at("MMPanel/Item2").activeSelf());
     EXPECT_TRUE(shown("LSPanel"));
     EXPECT_FALSE(shown("MMPanel"));
+    // The level select's own items come in as well, its back button among them: the player can go back
+    // to the main menu from a level select reached by the next button.
+    EXPECT_TRUE(at("LSPanel/Back").activeSelf());
 }
 
 TEST_F(MenuOpening, FirstEntryWithTheNextFlagStillSkipsTheDisclaimer) {

@@ -121,7 +121,7 @@ TEST(MenuScenario, NextButtonOfTheLevelOpensTheLevelSelect) {
     EXPECT_EQ(report["scene"]["name"], "Menu");
     EXPECT_TRUE(textVisible(report, "SELECT A LEVEL"));
     EXPECT_FALSE(textVisible(report, "PLAY"));
-    EXPECT_FALSE(textVisible(report, "BACK"));
+    EXPECT_TRUE(textVisible(report, "BACK"));  // the way back to the main menu is there
     bool next = false;
     for (auto& e : report["analytics"]) {
         if (e.value("param", "") == "Next") {

@@ -89,7 +89,7 @@ inline nlohmann::json levelSceneJson(const nlohmann::json& managerFields = nlohm
                    panel("IntroPanel", false),
                    {{"name", "Loading"}, {"active", false}},
                    panel("LevelCompletePanel", false, {{{"name", "FilledStars"}, {"children", stars}}}),
-                   panel("LevelFailedPanel", false, {textObject("Message", "")}),
+                   panel("LevelFailedPanel", false, json::array({textObject("Message", "")})),
                }}},
          }}};
     for (auto& extra : extraObjects) scene["objects"].push_back(extra);

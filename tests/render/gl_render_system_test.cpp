@@ -151,19 +151,22 @@ TEST_F(GlRenderSystemTest, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsBehind) {
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 36, kH / 2, {0, 1, 0}));  // the near one from the front camera
 }
 
-TEST_F(GlRenderSystemTest, TheDebugOverlayWritesItsFiguresTopLeft) {
+TEST_F(GlRenderSystemTest, TheDebugOverlayWritesItsFiguresBottomLeftClearOfTheHudCorners) {
     mainCamera();
     object("Crate", {0, 0, 5}, Color{0.8f, 0.2f, 0.2f, 1});
-    auto brightTopLeft = [](const PixelImage& img) {
+    auto bright = [](const PixelImage& img, int fromY, int toY) {
         int n = 0;
-        for (int y = 4; y < 28; ++y)
+        for (int y = fromY; y < toY; ++y)
             for (int x = 4; x < img.width; ++x) n += img.at(x, y).g > 200 ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(brightTopLeft(frame()), 0);
+    const int h = frame().height;
+    EXPECT_EQ(bright(frame(), h - 28, h - 4), 0);
     render->setDebugOverlay(true);
     frame();
-    EXPECT_GT(brightTopLeft(frame()), 30);
+    const PixelImage img = frame();
+    EXPECT_GT(bright(img, h - 28, h - 4), 30);
+    EXPECT_EQ(bright(img, 4, 28), 0);                  // the pause button and the timer live at the top
     EXPECT_GE(render->lastFrameStats().drawCalls, 3);  // the crate, the strip, the text
 }
 

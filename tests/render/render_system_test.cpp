@@ -470,7 +470,7 @@ TEST(DebugOverlay, ShowsFrameTimeDrawCallsAndObjects) {
     EXPECT_NE(text.find("12 draw calls"), std::string::npos);
     EXPECT_NE(text.find("2000 objects (1500 drawn)"), std::string::npos);
     UiDrawList list;
-    appendDebugOverlay(list, s, 16.666);
+    appendDebugOverlay(list, s, 16.666, 576);
     EXPECT_EQ(list.commands().size(), 2u);
 }
 

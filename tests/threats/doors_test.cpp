@@ -179,7 +179,7 @@ TEST(Keys, ThePickupTextShowsForTwoSecondsAfterTheFirstPickup) {
          {{{"name", "key_picked"},
            {"components",
             {{{"type", "UiText"}}, {{"type", "CanvasGroup"}, {"alpha", 0}}, {{"type", "Grim_UIFade"}}}}}}}};
-    json scene = json::parse(threatScene({hud}));
+    json scene = json::parse(threatScene(json::array({hud})));
     for (auto& o : scene["objects"])
         if (o["name"] == "Player") o["components"][3]["k_Pickup"] = "Key picked up";
     f.load(scene.dump());

@@ -93,7 +93,7 @@ TEST(EnemyPatrol, AnEnemyThatDoesNotPatrolStaysUntilChased) {
 
 TEST(EnemyPatrol, TheStingerPlaysOnTheFirstChaseCallOnly) {
     ThreatFixture f;
-    f.load(threatScene({teacherObject("T_Teacher", {0, 0, 0}, {{"isPatroling", false}})}));
+    f.load(threatScene(json::array({teacherObject("T_Teacher", {0, 0, 0}, {{"isPatroling", false}})})));
     f.frames(3);
     f.putPlayer({0, 1, 3});
     f.frames(30);
@@ -109,7 +109,7 @@ TEST(EnemyPatrol, TheStingerPlaysOnTheFirstChaseCallOnly) {
 
 TEST(EnemyPatrol, ChaseCallsBringTheMusicBackAndTheRouteFadesItOut) {
     ThreatFixture f;
-    f.load(threatScene({blindTeacher({{"isPatroling", false}})}));
+    f.load(threatScene(json::array({blindTeacher({{"isPatroling", false}})})));
     auto& enemy = f.enemy("T_Teacher");
     f.frames(2);
     EXPECT_FLOAT_EQ(enemy.maxVolume, 0);  // the player is far: the music's target is silence
@@ -125,9 +125,10 @@ TEST(EnemyPatrol, ChaseCallsBringTheMusicBackAndTheRouteFadesItOut) {
 // The player stands still and unhidden within the stopping distance after the catch.
 TEST(EnemyPatrol, AtTheFrozenPlayerTheEnemyStopsAttacksAndKeepsItsAttackType) {
     ThreatFixture f;
-    f.load(threatScene({teacherObject("T_Teacher", {0, 0, 0}, {{"isPatroling", false}, {"timeToAttack", 0.5}},
-                                      {2, 2, 2}, {0, 1, 1.5f})},
-                       {0, 1, 1.2f}));
+    f.load(threatScene(
+        json::array({teacherObject("T_Teacher", {0, 0, 0}, {{"isPatroling", false}, {"timeToAttack", 0.5}},
+                                   {2, 2, 2}, {0, 1, 1.5f})}),
+        {0, 1, 1.2f}));
     f.frames(3);
     ASSERT_TRUE(f.object("T_Teacher/SightCollider").getComponent<PlayerDetected>()->detected);
     auto& anim = f.animator("T_Teacher");
@@ -148,7 +149,7 @@ TEST(EnemyPatrol, AtTheFrozenPlayerTheEnemyStopsAttacksAndKeepsItsAttackType) {
 
 TEST(EnemyPatrol, AMovingOrHiddenPlayerWithinStoppingDistanceKeepsTheAgentButIsStillAttacked) {
     ThreatFixture f;
-    f.load(threatScene({blindTeacher({{"isPatroling", false}})}, {0, 1, 1.2f}));
+    f.load(threatScene(json::array({blindTeacher({{"isPatroling", false}})}), {0, 1, 1.2f}));
     f.frames(2);
     f.hiding().OnHide(false);
     f.enemy("T_Teacher").PlayerDetected();
@@ -160,7 +161,8 @@ TEST(EnemyPatrol, AMovingOrHiddenPlayerWithinStoppingDistanceKeepsTheAgentButIsS
 TEST(EnemyPatrol, TheAttackTimerWindsDownAtTwiceTheRateItWindsUp) {
     ThreatFixture f;
     // Within attack range (2.8) but outside the stopping distance; nothing catches.
-    f.load(threatScene({blindTeacher({{"isPatroling", false}, {"timeToAttack", 100}})}, {0, 1, 2}));
+    f.load(
+        threatScene(json::array({blindTeacher({{"isPatroling", false}, {"timeToAttack", 100}})}), {0, 1, 2}));
     auto& enemy = f.enemy("T_Teacher");
     f.frames(1);
     const float start = enemy.attackTimer;

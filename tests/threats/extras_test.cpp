@@ -26,7 +26,7 @@ TEST(Extras, StartFlagsAreCopiedAndSetAnimStateLeavesExactlyOneOn) {
                     {"components",
                      {{{"type", "Animator"}, {"controller", studentController()}},
                       {{"type", "ExtrasScript"}, {"sittingStart", true}, {"scoldingStart", true}}}}};
-    f.load(threatScene({student}));
+    f.load(threatScene(json::array({student})));
     f.frames(1);
     auto& anim = f.animator("Student");
     EXPECT_TRUE(anim.getBool("Sitting"));
@@ -127,7 +127,7 @@ TEST(Extras, TheDelayedHitWaitsOneAndAHalfScaledSeconds) {
                     {"components",
                      {{{"type", "Animator"}, {"controller", studentController()}},
                       {{"type", "GetHitAnimation"}, {"getHitLevel", level}}}}};
-        f.load(threatScene({hit}));
+        f.load(threatScene(json::array({hit})));
         EXPECT_EQ(f.logCount("Enabled"), 1);
         f.seconds(1.4f);
         EXPECT_FALSE(f.animator("Victim").getBool("GetHit"));

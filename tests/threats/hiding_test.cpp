@@ -36,7 +36,7 @@ TEST(Hiding, OverlappingZonesDoNotCount_LeavingOneUnhidesInsideTheOther) {
 
 TEST(Hiding, AZoneWithoutItsTriggerLeavesTheFlagAlone) {
     ThreatFixture f;
-    f.load(threatScene({hidingZoneObject("MonitorZone", {0, 0, 0}, {4, 2, 4}, true, false)}));
+    f.load(threatScene(json::array({hidingZoneObject("MonitorZone", {0, 0, 0}, {4, 2, 4}, true, false)})));
     f.frames(3);
     f.putPlayer({0, 1, 0});
     f.frames(10);

@@ -79,9 +79,9 @@ TEST(ThreatPrefabs, AChasingTeacherLooksDifferentFromAWalkingOne) {
 
 TEST(ThreatPrefabs, ASleepingDetentionTeacherLooksDifferentFromAnAwakeOne) {
     ThreatFixture f;
-    f.load(threatScene({instance(
+    f.load(threatScene(json::array({instance(
         "DetentionTeacher", "T_DetentionTeacher", {0, 0, 10},
-        {{"", {{"DetentionTeacherCustomScript", {{"minimumSleepTime", 2}, {"maximumSleepTime", 2}}}}}})}));
+        {{"", {{"DetentionTeacherCustomScript", {{"minimumSleepTime", 2}, {"maximumSleepTime", 2}}}}}})})));
     f.seconds(1);
     auto& anim = f.animator("T_DetentionTeacher");
     auto& teacher = f.component<DetentionTeacherCustomScript>("T_DetentionTeacher");

@@ -26,7 +26,7 @@ json sweepingCamera(float amount) {
 // The widest swing of yaw over one full period of the sweep (2 pi seconds).
 float swing(float dt) {
     ThreatFixture f;
-    f.load(threatScene({sweepingCamera(0.5f)}));
+    f.load(threatScene(json::array({sweepingCamera(0.5f)})));
     auto& cam = f.object("SecCam").transform();
     float yaw = 0, lo = 0, hi = 0, last = cam.eulerAngles().y;
     const int frames = static_cast<int>(std::lround(2 * kPi / dt));
@@ -49,7 +49,7 @@ TEST(SecurityCamera, TheSweepWidthGrowsWithTheFrameRate) {
 
 TEST(SecurityCamera, TheSweepGoesOnWhileTheGameIsPaused) {
     ThreatFixture f;
-    f.load(threatScene({sweepingCamera(0.5f)}));
+    f.load(threatScene(json::array({sweepingCamera(0.5f)})));
     f.frames(10);
     f.engine().time().timeScale = 0;
     const float before = f.object("SecCam").transform().eulerAngles().y;
@@ -68,7 +68,7 @@ json counterScene() {
 
 TEST(SecurityCamera, TheCounterShowsTheTallyOverTheTotal) {
     ThreatFixture f;
-    f.load(threatScene({counterScene()}));
+    f.load(threatScene(json::array({counterScene()})));
     auto& counter = f.component<CustomCameraCounter>("UIController");
     auto& label = *f.object("UIController/CamCounter/Label").getComponent<UiText>();
     EXPECT_EQ(counter.totalCams, 6);
@@ -90,7 +90,7 @@ json monitorScene() {
 
 TEST(SecurityCamera, TheMonitorSwitchesThePlayersViewPropsOffAndBack) {
     ThreatFixture f;
-    json scene = json::parse(threatScene({monitorScene()}));
+    json scene = json::parse(threatScene(json::array({monitorScene()})));
     for (auto& o : scene["objects"])
         if (o["name"] == "Player") {
             o["components"].push_back({{"type", "Grim_Stamina"}});

@@ -25,7 +25,7 @@ PlayerDetected& sight(ThreatFixture& f, const std::string& teacher = "T_Teacher"
 
 TEST(SightDetection, HiddenEntryThenUnhidingInsideDoesNotCatchButAFreshUnhiddenEntryDoes) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.hiding().OnHide(false);
     f.putPlayer({0, 1, 3});
@@ -48,7 +48,7 @@ TEST(SightDetection, HiddenEntryThenUnhidingInsideDoesNotCatchButAFreshUnhiddenE
 
 TEST(SightDetection, TheCatchSwitchesToTheThreatsCameraAndFreezesThePlayer) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.putPlayer({0, 1, 3});
     f.frames(3);
@@ -77,7 +77,7 @@ TEST(SightDetection, TheCatchSwitchesToTheThreatsCameraAndFreezesThePlayer) {
 
 TEST(SightDetection, NoThrowingHandIsLoggedAndTheCatchStillCompletes) {
     ThreatFixture f;
-    json scene = json::parse(threatScene({standingTeacher()}));
+    json scene = json::parse(threatScene(json::array({standingTeacher()})));
     for (auto& o : scene["objects"])
         if (o["name"] == "Player") o["children"][2]["children"][0].erase("children");
     f.load(scene.dump());
@@ -145,7 +145,7 @@ TEST(SightDetection, AThreatWithoutAnEnemyStillCatchesAndItsRepeatedCallEnds) {
           {{"name", "Lens"},
            {"components",
             {{{"type", "Camera"}, {"enabled", false}}, {{"type", "AudioListener"}, {"enabled", false}}}}}}}};
-    f.load(threatScene({camera}));
+    f.load(threatScene(json::array({camera})));
     f.frames(3);
     f.putPlayer({0, 1, 3});
     f.frames(3);
@@ -158,7 +158,7 @@ TEST(SightDetection, AThreatWithoutAnEnemyStillCatchesAndItsRepeatedCallEnds) {
 
 TEST(SightDetection, ASwitchedOffSightVolumeNoLongerCatches) {
     ThreatFixture f;
-    f.load(threatScene({standingTeacher()}));
+    f.load(threatScene(json::array({standingTeacher()})));
     f.frames(3);
     f.object("T_Teacher/SightCollider").setActive(false);
     f.object("T_Teacher/SightColliderVisible").setActive(false);

@@ -16,7 +16,7 @@ json fadedText(float alpha) {
 
 struct Fade : ThreatFixture {
     explicit Fade(float alpha) {
-        load(threatScene({fadedText(alpha)}));
+        load(threatScene(json::array({fadedText(alpha)})));
         frames(1);
     }
     Grim_UIFade& fader() { return component<Grim_UIFade>("Note"); }

@@ -115,7 +115,7 @@ TEST(DetentionTeacher, WakingAroundThePlayerCatchesOnTheNextPhysicsStep) {
 
 TEST(DetentionTeacher, UnhidingInsideHerVolumeCatchesOnTheNextPhysicsStep) {
     Detention f;
-    f.load({detentionTeacher(false, 100)});
+    f.load(json::array({detentionTeacher(false, 100)}));
     f.frames(3);
     f.hiding().OnHide(false);
     f.putPlayer({0, 1, 3});
@@ -130,7 +130,7 @@ TEST(DetentionTeacher, UnhidingInsideHerVolumeCatchesOnTheNextPhysicsStep) {
 
 TEST(DetentionTeacher, EveryStepInTheVolumeKeepsTheChaseGoingAfterTheCatch) {
     Detention f;
-    f.load({detentionTeacher(false, 100)});
+    f.load(json::array({detentionTeacher(false, 100)}));
     f.frames(3);
     f.putPlayer({0, 1, 3});
     f.untilNextStep();
@@ -143,7 +143,7 @@ TEST(DetentionTeacher, EveryStepInTheVolumeKeepsTheChaseGoingAfterTheCatch) {
 
 TEST(DetentionTeacher, APhaseOfSixPointNineSecondsShowsZeroSixAndTheColourChangesOneFrameEarly) {
     Detention f;
-    f.load({detentionTeacher(false, 6.9f)});
+    f.load(json::array({detentionTeacher(false, 6.9f)}));
     f.frames(1);
     auto& t = f.teacher();
     EXPECT_EQ(f.timer().text, "0:06");
@@ -193,7 +193,7 @@ TEST(DetentionTeacher, PhasesWithTheDefaultRangeLastFourToSevenSeconds) {
     json t = detentionTeacher(false, 0);
     t["components"].back().erase("minimumSleepTime");
     t["components"].back().erase("maximumSleepTime");
-    f.load({t});
+    f.load(json::array({t}));
     auto& teacher = f.teacher();
     EXPECT_FLOAT_EQ(teacher.minimumSleepTime, 4);
     EXPECT_FLOAT_EQ(teacher.maximumSleepTime, 7);
@@ -219,7 +219,7 @@ TEST(DetentionTeacher, PhasesWithTheDefaultRangeLastFourToSevenSeconds) {
 
 TEST(DetentionTeacher, TheTimerStandsStillBeforeTheLevelStarts) {
     Detention f;
-    f.load({detentionTeacher(true, 5)}, {0, 1, -15}, false);
+    f.load(json::array({detentionTeacher(true, 5)}), {0, 1, -15}, false);
     f.frames(1);
     EXPECT_EQ(f.timer().text, "0:05");
     f.seconds(8);
@@ -260,7 +260,7 @@ json showerPerson(bool busy, float phase) {
 
 TEST(ShowerWatcher, TheSafeImageSwitchesAtTheZeroFrameBeforeEachPhase) {
     Detention f;
-    f.load({showerPerson(true, 2.5f)});
+    f.load(json::array({showerPerson(true, 2.5f)}));
     auto& p = f.component<ShowerPersonCustomScript>("ShowerPerson");
     f.frames(1);
     EXPECT_EQ(f.timer("LookTimer").text, "0:02");
@@ -286,7 +286,7 @@ TEST(ShowerWatcher, TheSafeImageSwitchesAtTheZeroFrameBeforeEachPhase) {
 
 TEST(ShowerWatcher, WaitingInItsAreaDuringABusyPhaseIsCaughtWhenItLooksOut) {
     Detention f;
-    f.load({showerPerson(true, 1)}, {20, 1, 3});
+    f.load(json::array({showerPerson(true, 1)}), {20, 1, 3});
     auto& p = f.component<ShowerPersonCustomScript>("ShowerPerson");
     f.runUntil([&] { return !p.isBusy; }, 200);
     EXPECT_FALSE(f.gm().gameEnded);

@@ -17,7 +17,7 @@ json dropScene(json dropFields) {
         {"ConditionFullfilledEvents", {{{"target", "GameManager"}, {"op", "AnotherObjectiveDone"}}}},
         {"GameManagerObjectivesFulfilledEvents", {{{"target", "GameManager"}, {"op", "EnemyKilled"}}}}};
     drop.update(dropFields);
-    json extra = {triggerBox("Drop", kDrop, {3, 2, 3}, drop)};
+    json extra = json::array({triggerBox("Drop", kDrop, {3, 2, 3}, drop)});
     for (int i = 0; i < 4; ++i)
         extra.push_back(movingBox("Crate" + std::to_string(i), "MoneyCrate", {20.0f + 2 * i, 0, 0}));
     extra.push_back(movingBox("Box", "Cube", {30, 0, 0}));

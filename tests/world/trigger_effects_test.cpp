@@ -46,7 +46,7 @@ TEST(SetActiveOnTriggerEnter, ShowsItsObjectsAndStaysWhenNotSelfDestroying) {
     json lamp = objectAt("Lamp", {5, 5, 5});
     lamp["active"] = false;
     f.load(scene({{"type", "setActiveOnTriggerEnter"}, {"objectsToSet", {"Lamp"}}, {"selfDestroy", false}},
-                 {lamp}));
+                 json::array({lamp})));
     auto& zone = f.component<setActiveOnTriggerEnter>("Zone");
     EXPECT_TRUE(zone.active);
     f.place("Player", kZone);
@@ -88,7 +88,8 @@ TEST(SetParentOnTriggerEnter, MovesTheObjectUnderItsNewParentKeepingItsPlace) {
 TEST(SetParentOnTriggerEnter, WithoutANewParentTheObjectBecomesARootObject) {
     WorldFixture f;
     f.load(scene({{"type", "setParentOnTriggerEnter"}, {"parentObject", "Shelf/Bag"}},
-                 {objectAt("Shelf", {3, 1, 0}, json::array(), {objectAt("Bag", {1, 1, 1})})}));
+                 json::array({objectAt("Shelf", {3, 1, 0}, json::array(),
+                                       json::array({objectAt("Bag", {1, 1, 1})}))})));
     f.place("Player", kZone);
     GameObject& bag = f.object("Bag");
     EXPECT_EQ(bag.parent(), nullptr);
@@ -107,12 +108,12 @@ json twoStateController() {
 TEST(PlayAnimationOnTriggerEnter, CrossFadesTheTargetIntoItsStateOverAFractionOfTheStateLength) {
     WorldFixture f;
     json waver = objectAt("Waver", {5, 0, 0}, {{{"type", "Animator"}, {"controller", twoStateController()}}},
-                          {objectAt("Arm", {0, 1, 0})});
+                          json::array({objectAt("Arm", {0, 1, 0})}));
     f.load(scene({{"type", "playAnimationOnTriggerEnter"},
                   {"animationTarget", "Waver"},
                   {"stateToPlayName", "Wave"},
                   {"crossFadeTime", 0.25}},
-                 {waver}));
+                 json::array({waver})));
     auto& animator = *f.object("Waver").getComponent<Animator>();
     f.run(2);
     EXPECT_EQ(animator.currentStateName(), "Still");

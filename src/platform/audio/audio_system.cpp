@@ -224,7 +224,31 @@ void AudioSystem::advanceBookkeeping(float scaledDt, float unscaledDt) {
     });
 }
 
+bool AudioSystem::isMusic(const std::string& clipName) {
+    return clipName.find("Music") != std::string::npos;
+}
+
+std::vector<PlayingSound> AudioSystem::playingSounds() const {
+    std::vector<PlayingSound> out;
+    for (const AudioSource* s : sources_) {
+        if (s->paused_) continue;
+        const bool placed = s->spatialBlend > 0.5f;
+        if (s->hasMain_ && s->main_.clip)
+            out.push_back({s->clip, s->gameObject().name(), s->transform().position(), placed});
+        for (auto& v : s->oneShots_)
+            if (v.clip)
+                out.push_back({v.clip->name, s->gameObject().name(), s->transform().position(), placed});
+    }
+    for (auto& v : placed_)
+        if (v.clip) out.push_back({v.clip->name, "", v.position, true});
+    return out;
+}
+
 void AudioSystem::syncMixer() {
+    auto groupVolume = [this](const ClipPtr& clip) {
+        const float v = clip && isMusic(clip->name) ? musicVolume_ : effectsVolume_;
+        return std::clamp(v, 0.0f, 1.0f);
+    };
     const AudioListener* listener = activeListener();
     ListenerPose ears;
     if (listener) {
@@ -259,14 +283,15 @@ void AudioSystem::syncMixer() {
             settings.pitch = std::max(0.0f, s->pitch);
             settings.paused = s->paused_ || (frozen && !s->ignoreTimeScale);
             if (s->hasMain_) {
-                settings.gainLeft = g.left;
-                settings.gainRight = g.right;
+                const float group = groupVolume(s->main_.clip);
+                settings.gainLeft = g.left * group;
+                settings.gainRight = g.right * group;
                 settings.loop = s->loop;
                 apply(s->main_, settings);
             }
             settings.loop = false;
             for (auto& v : s->oneShots_) {
-                const float k = std::max(0.0f, v.volumeScale);
+                const float k = std::max(0.0f, v.volumeScale) * groupVolume(v.clip);
                 settings.gainLeft = g.left * k;
                 settings.gainRight = g.right * k;
                 apply(v, settings);
@@ -276,8 +301,8 @@ void AudioSystem::syncMixer() {
             const StereoGains g =
                 spatialGains(std::clamp(v.volume, 0.0f, 1.0f), 1.0f, v.position, ears, 1.0f, 500.0f);
             VoiceSettings settings;
-            settings.gainLeft = g.left;
-            settings.gainRight = g.right;
+            settings.gainLeft = g.left * groupVolume(v.clip);
+            settings.gainRight = g.right * groupVolume(v.clip);
             settings.paused = frozen;
             if (!v.inMixer) {
                 m.start(v.id, v.clip, settings, v.elapsed * v.clip->sampleRate);

@@ -28,6 +28,14 @@ struct StartedSound {
     std::string source;  // name of the object that played it ("" for playClipAt)
 };
 
+// A sound that is playing now (game-time bookkeeping), for captions and checks.
+struct PlayingSound {
+    std::string clip;     // resource path ("Audio/Snoring")
+    std::string source;   // name of the object that plays it ("" for playClipAt)
+    Vec3 position;        // where it sounds from
+    bool placed = false;  // spatial (a 3D source or playClipAt) rather than flat
+};
+
 class AudioSystem final : public System {
   public:
     // At most this many voices play at once (main clips, one-shots and placed clips together). A voice
@@ -59,6 +67,15 @@ class AudioSystem final : public System {
     std::size_t playingVoiceCount() const;
     void setMasterVolume(float v) { masterVolume_ = v; }
     float masterVolume() const { return masterVolume_; }
+    // The player's music and effects volumes (0..1) on top of the master volume. Music is every clip
+    // whose name holds "Music" ("Audio/MenuMusic", "Audio/ChaseMusic"); the rest are effects.
+    void setMusicVolume(float v) { musicVolume_ = v; }
+    void setEffectsVolume(float v) { effectsVolume_ = v; }
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+    static bool isMusic(const std::string& clipName);
+    // Every sound playing now, main clips and one-shots of the enabled sources and the placed clips.
+    std::vector<PlayingSound> playingSounds() const;
 
     // --- for AudioSource and AudioListener -------------------------------------------------------------
     void addSource(AudioSource& s);
@@ -109,6 +126,8 @@ class AudioSystem final : public System {
     VoiceId lastVoiceId_ = 0;
     std::uint64_t listenerCounter_ = 0;
     float masterVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
     bool adopted_ = false;  // listeners enabled before the system was added have been picked up
 };
 

@@ -53,6 +53,8 @@ void Input::beginFrame() {
             b.up = true;
         }
     }
+    keysPressed_.swap(pendingKeys_);
+    pendingKeys_.clear();
     deltas_.swap(pendingDeltas_);
     pendingDeltas_.clear();
 

@@ -13,6 +13,22 @@
 
 namespace hp {
 
+// Where the player's last input came from; the HUD shows touch controls only for touch.
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
+
+// Menu navigation buttons the devices press (arrows/Tab/Enter/Escape, the pad's d-pad, stick, A and B);
+// the UI's focus navigation reads them while the pointer is free.
+namespace ui_nav {
+inline constexpr const char* kUp = "UiUp";
+inline constexpr const char* kDown = "UiDown";
+inline constexpr const char* kLeft = "UiLeft";
+inline constexpr const char* kRight = "UiRight";
+inline constexpr const char* kNext = "UiNext";  // Tab: the next button in reading order
+inline constexpr const char* kPrevious = "UiPrevious";
+inline constexpr const char* kSubmit = "UiSubmit";
+inline constexpr const char* kCancel = "UiCancel";
+}  // namespace ui_nav
+
 struct Touch {
     int id = 0;
     Vec2 position;  // in canvas reference units (1024 x 576), origin bottom-left
@@ -59,6 +75,16 @@ class Input {
     bool pointerVisible() const { return pointerVisible_; }
     void setPointerVisible(bool on) { pointerVisible_ = on; }
 
+    // The device of the latest input event; devices set it as events arrive.
+    InputDevice lastDevice() const { return lastDevice_; }
+    void setLastDevice(InputDevice d) { lastDevice_ = d; }
+
+    // Raw key, mouse-button and pad-button names that went down ("E", "Mouse1", "Pad A"), whatever they
+    // are bound to; the settings screen's rebinding listens to them. Latched like buttons: the names of
+    // one frame are readable for exactly that frame.
+    void noteKeyPressed(std::string_view name) { pendingKeys_.emplace_back(name); }
+    const std::vector<std::string>& keysPressed() const { return keysPressed_; }
+
     // Forgets every held button and axis (focus loss).
     void releaseAll();
 
@@ -81,6 +107,8 @@ class Input {
     std::vector<bool> pendingPointerButtons_;
     std::vector<Touch> touches_, pendingTouches_;
     bool pointerLocked_ = false, pointerVisible_ = true;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+    std::vector<std::string> pendingKeys_, keysPressed_;
 };
 
 }  // namespace hp

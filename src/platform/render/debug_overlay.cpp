@@ -1,5 +1,6 @@
 #include "platform/render/debug_overlay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace hp {
@@ -11,14 +12,20 @@ std::string debugOverlayText(const FrameStats& stats, double frameMilliseconds) 
     return buf;
 }
 
-void appendDebugOverlay(UiDrawList& list, const FrameStats& stats, double frameMilliseconds) {
-    list.quad({4, 4, 470, 24}, Color{0, 0, 0, 0.6f});
+UiRect debugOverlayRect(float screenHeight) {
+    return {4, std::max(4.0f, screenHeight - 28), 470, 24};
+}
+
+void appendDebugOverlay(UiDrawList& list, const FrameStats& stats, double frameMilliseconds,
+                        float screenHeight) {
+    const UiRect r = debugOverlayRect(screenHeight);
+    list.quad(r, Color{0, 0, 0, 0.6f});
     TextStyle style;
     style.size = 14;
     style.color = Color{0.9f, 1.0f, 0.6f, 1};
     style.verticalAlign = TextVerticalAlign::Middle;
     style.wrap = false;
-    list.text({10, 4, 460, 24}, debugOverlayText(stats, frameMilliseconds), style);
+    list.text({r.x + 6, r.y, r.width - 10, r.height}, debugOverlayText(stats, frameMilliseconds), style);
 }
 
 }  // namespace hp

@@ -254,7 +254,7 @@ void RenderSystem::snapshot() {
         v.view = cam->viewMatrix();
         v.projection = cam->projectionMatrix(aspect);
         v.target = rt ? rt->target_ : 0;
-        v.scene = scene_;
+        v.scene = viewSettings();
         v.quality = quality_;
         v.clearColor =
             cam->clearFlags == Camera::ClearFlags::Sky || cam->clearFlags == Camera::ClearFlags::SolidColor;
@@ -265,12 +265,22 @@ void RenderSystem::snapshot() {
         sv.items.clear();
         for (const SnapItem& s : items_)
             if (cam->seesLayer(s.layer)) sv.items.push_back(s.item);
-        sv.lights = selectLights(allLights_, cam->transform().position(), kMaxLights);
+        sv.lights = selectLights(allLights_, cam->transform().position(), lightLimit());
         v.items = sv.items.data();
         v.itemCount = static_cast<int>(sv.items.size());
         v.lights = sv.lights.data();
         v.lightCount = static_cast<int>(sv.lights.size());
     }
+}
+
+SceneRenderSettings RenderSystem::viewSettings() const {
+    SceneRenderSettings s = scene_;
+    if (quality_ == RenderQuality::Low) {
+        s.fog.start *= kLowQualityFogScale;
+        s.fog.end *= kLowQualityFogScale;
+        s.fog.density /= kLowQualityFogScale;
+    }
+    return s;
 }
 
 void RenderSystem::adoptExisting() {
@@ -325,7 +335,8 @@ void RenderSystem::drawFrame(int width, int height, RenderTargetId target, float
     if (debugOverlay_) {
         overlay_.clear();
         appendDebugOverlay(overlay_, lastStats_,
-                           static_cast<double>(engine().time().unscaledDeltaTime) * 1000.0);
+                           static_cast<double>(engine().time().unscaledDeltaTime) * 1000.0,
+                           static_cast<float>(height));
         renderer_->drawUi(overlay_);
     }
 }

@@ -63,6 +63,14 @@ class RenderSystem : public System {
     // The material a renderer draws with (its materials[0], or its own fields).
     Material resolveMaterial(Renderer& r);
 
+    // Low quality also draws the fog at `kLowQualityFogScale` of the scene's distances (the view ends
+    // sooner) and at most `kLowQualityLights` lights per view.
+    static constexpr float kLowQualityFogScale = 0.6f;
+    static constexpr int kLowQualityLights = 4;
+    // The scene settings a view is drawn with at the current quality.
+    SceneRenderSettings viewSettings() const;
+    int lightLimit() const { return quality_ == RenderQuality::Low ? kLowQualityLights : kMaxLights; }
+
     // --- cameras ---------------------------------------------------------------------------------------
     // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr.
     Camera* mainCamera() const;

@@ -24,6 +24,7 @@ class UiButton : public Component {
     TriggerEvents onPointerDown;
     TriggerEvents onPointerUp;
     std::string virtualButton;  // empty: none
+    bool cancelButton = false;  // Escape or the pad's B presses it while its panel is on top (back, close)
 
     void SetInteractable(bool on) { interactable = on; }
     // Interactable, enabled, on an active object, and no canvas group above it locks it.

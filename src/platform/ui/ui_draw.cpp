@@ -192,6 +192,22 @@ void UiSystem::buildDrawList(UiDrawList& out, const UiDrawResources& res) const 
             style.lineSpacing = txt->lineSpacing;
             out.text(rect, txt->text, style);
         }
+        if (button && navigating_ && focus_.get() == button && button->usable()) {
+            // The keyboard and pad focus: a bright frame just outside the button, readable on any colour
+            // (a dark line inside a light one).
+            const float w = std::max(2.0f, 3.0f * frame.scale);
+            const UiRect outer{rect.x - 2 * w, rect.y - 2 * w, rect.width + 4 * w, rect.height + 4 * w};
+            const UiRect inner{rect.x - w, rect.y - w, rect.width + 2 * w, rect.height + 2 * w};
+            auto frameOf = [&out](UiRect r, float t, Color c) {
+                out.quad({r.x, r.y, r.width, t}, c);
+                out.quad({r.x, r.y + r.height - t, r.width, t}, c);
+                out.quad({r.x, r.y, t, r.height}, c);
+                out.quad({r.x + r.width - t, r.y, t, r.height}, c);
+            };
+            out.setAlpha(1);
+            frameOf(outer, w, Color{1.0f, 0.86f, 0.2f, 1});
+            frameOf(inner, w, Color{0.1f, 0.08f, 0.02f, 1});
+        }
     }
     out.setAlpha(1);
 }

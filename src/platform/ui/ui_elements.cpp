@@ -116,6 +116,7 @@ void UiButton::reflect(ClassBuilder<UiButton>& c) {
         .field("onPointerDown", &UiButton::onPointerDown)
         .field("onPointerUp", &UiButton::onPointerUp)
         .field("virtualButton", &UiButton::virtualButton)
+        .field("cancelButton", &UiButton::cancelButton)
         .op("SetInteractable", &UiButton::SetInteractable);
 }
 

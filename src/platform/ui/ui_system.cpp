@@ -283,6 +283,7 @@ bool UiSystem::clickButton(GameObject& obj) {
     auto* b = obj.getComponent<UiButton>();
     if (!b || !b->usable()) return false;
     Ref<UiButton> keep(b);
+    clickedFrame_ = engine().time().frameCount;
     b->pointerDown();
     if (auto* k = keep.get()) k->pointerUp();
     if (auto* k = keep.get()) k->click();
@@ -324,6 +325,7 @@ void UiSystem::advance(float dt) {
         if (t->isActiveAndEnabled()) t->advance(dt, unscaled);
     handleContacts();
     updatePads();
+    navigate();
 }
 
 void UiSystem::handleContacts() {
@@ -349,9 +351,13 @@ void UiSystem::handleContacts() {
             if (auto* b = pressed.get()) {
                 const bool over = buttonAt(c.position) == b;
                 b->pointerUp();
-                if (auto* still = pressed.get(); still && over && still->usable()) still->click();
+                if (auto* still = pressed.get(); still && over && still->usable()) {
+                    clickedFrame_ = engine().time().frameCount;
+                    still->click();
+                }
             }
         } else if (c.began) {
+            navigating_ = false;
             Hit hit = hitAt(c.position);
             if (hit.pad) {
                 if (auto* canvas = rootCanvasOf(hit.pad->gameObject())) {

@@ -88,6 +88,24 @@ class UiSystem final : public System {
     // counts only while it is not locked (a locked pointer is mouse look).
     std::vector<UiContact> contacts() const;
 
+    // --- keyboard and pad focus (ui_focus.cpp) ----------------------------------------------------------
+    // While the pointer is free, the input layer's ui_nav buttons move a focus among the buttons of the
+    // top-most panel: the usable buttons that a click at their centre would reach, so whatever covers
+    // the screen (a popup's backdrop) hides the buttons under it. Arrows move by geometry, Tab in
+    // reading order (top to bottom, left to right, wrapping), Submit clicks the focused button, Cancel
+    // clicks the panel's back button (a button with `cancelButton`). At most one button is clicked per
+    // frame, whoever clicks it (a key shortcut, the runner), so one key never presses twice.
+    std::vector<UiButton*> focusableButtons() const;
+    UiButton* focusedButton() const;
+    void setFocus(UiButton* button);
+    // The focus highlight shows once a navigation key or pad button was used, until the next touch or
+    // click.
+    bool focusHighlightShown() const { return navigating_; }
+    // While held (a settings screen listening for a new key), navigation keys do nothing.
+    void holdNavigation(bool on) { navigationHeld_ = on; }
+    // A click at the button's centre would reach it: it is usable and nothing covers it.
+    bool reachable(const UiButton& button) const;
+
     // --- what is on screen -----------------------------------------------------------------------------
     // Texts of active, non-transparent UI, in draw order: active in hierarchy, enabled, effective alpha
     // and colour alpha above 0, not empty.
@@ -123,6 +141,9 @@ class UiSystem final : public System {
     Hit hitAt(Vec2 inputPosition) const;
     void handleContacts();
     void updatePads();
+    void navigate();
+    std::optional<Vec2> inputCentreOf(const UiButton& button) const;
+    UiButton* defaultFocus(const std::vector<UiButton*>& buttons) const;
 
     Vec2 screen_{1024, 576};
     mutable bool scanned_ = false;
@@ -131,6 +152,10 @@ class UiSystem final : public System {
     mutable std::vector<Ref<UiPositionTween>> moves_;
     mutable std::vector<Ref<TouchPad>> pads_;
     std::vector<Press> presses_;
+    Ref<UiButton> focus_;
+    bool navigating_ = false;
+    bool navigationHeld_ = false;
+    std::int64_t clickedFrame_ = -1;
 };
 
 }  // namespace hp
