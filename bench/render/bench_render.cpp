@@ -1,5 +1,7 @@
 // CPU cost of building and submitting one frame: 2,000 boxes, 4 lights and a HUD, through the frame
 // renderer alone and through the render system from scene components, on the null and the GL device.
+// The "Textured" cases give every box a repeating surface texture and the directional light shadows (a
+// floor under them catches them): the school's look at high quality.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -93,12 +95,13 @@ void frameRendererFrame(benchmark::State& state, std::unique_ptr<RenderDevice> d
     state.counters["instances"] = stats.instances;
 }
 
-void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
+void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device, bool textured = false) {
     Engine engine;
     registerRenderTypes(engine.registry());
     RenderSystemSettings settings;
     settings.screenWidth = kW;
     settings.screenHeight = kH;
+    if (textured) settings.assetRoot = HP_ASSETS_DIR;  // the shared material library and its textures
     RenderSystem& render = engine.addSystem(std::make_unique<RenderSystem>(std::move(device), settings));
     GameObject& cam = engine.createObject("Camera");
     cam.setTag("MainCamera");
@@ -107,14 +110,27 @@ void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device) 
     for (int i = 0; i < 4; ++i) {
         GameObject& l = engine.createObject("Light" + std::to_string(i));
         l.transform().setPosition({static_cast<float>(i) * 10 - 20, 3, 20});
-        l.addComponent<Light>().type = i == 0 ? LightType::Directional : LightType::Point;
+        Light& light = l.addComponent<Light>();
+        light.type = i == 0 ? LightType::Directional : LightType::Point;
+        if (i == 0 && textured) {
+            light.shadows = true;
+            l.transform().setRotation(Quat::euler(60, 20, 0));
+        }
     }
     GameObject& level = engine.createObject("Level");
     for (int i = 0; i < kBoxes; ++i) {
         GameObject& o = engine.createObject("Box" + std::to_string(i), &level);
         o.transform().setLocalPosition(boxPosition(i));
         o.transform().setLocalScale({1, 2, 0.5f});
-        o.addComponent<MeshRenderer>().color = boxColor(i);
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.color = boxColor(i);
+        if (textured) r.materials = {i % 3 == 0 ? "BlockWall" : (i % 3 == 1 ? "Wood" : "LockerDoor")};
+    }
+    if (textured) {
+        GameObject& floor = engine.createObject("Floor", &level);
+        floor.transform().setLocalPosition({0, -1.6f, 40});
+        floor.transform().setLocalScale({90, 0.2f, 90});
+        floor.addComponent<MeshRenderer>().materials = {"FloorTiles"};
     }
     fillHud(render.ui());
     FrameStats stats;
@@ -147,7 +163,20 @@ void BM_RenderSystem_GL(benchmark::State& state) {
     systemFrame(state, std::move(device));
 }
 
+void BM_RenderSystem_Null_TexturedShadows(benchmark::State& state) {
+    systemFrame(state, std::make_unique<NullRenderDevice>(), true);
+}
+
+void BM_RenderSystem_GL_TexturedShadows(benchmark::State& state) {
+    GlWindow gl;
+    auto device = gl.device();
+    if (!device) return state.SkipWithError(("no GL context: " + gl.error).c_str());
+    systemFrame(state, std::move(device), true);
+}
+
 BENCHMARK(BM_FrameRenderer_Null)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystem_Null_TexturedShadows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystem_GL_TexturedShadows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRenderer_GL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_GL)->Unit(benchmark::kMicrosecond);

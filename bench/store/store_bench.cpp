@@ -1,5 +1,6 @@
-// What saving progress costs a frame: a completion's two writes saved at the frame end, a save attempt
-// while another program holds the lock, and opening a store of 50 keys. Each also reports the worst
+// What saving progress costs a frame: a completion's two writes saved at the frame end (and, to
+// compare, on the calling thread), a save attempt while another program holds the lock, and opening a
+// store of 50 keys. Each also reports the worst
 // single call it saw (worst_ms).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,7 +21,8 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// LevelComplete's two writes in one frame, saved at its end.
+// LevelComplete's two writes in one frame, handed to the worker at the frame end: what the frame pays.
+// The save itself (and its full sync) is waited for outside the timing.
 void BM_CompletionSavedAtFrameEnd(benchmark::State& state) {
     test::TempFolder folder;
     auto prefs = PrefsStore::open(folder.path());
@@ -33,10 +35,33 @@ void BM_CompletionSavedAtFrameEnd(benchmark::State& state) {
         prefs->setInt("Level" + std::to_string(round % 10) + "Stars", round % 3 + 1);
         prefs->frameEnded();
         worst = std::max(worst, millisecondsSince(start));
+        state.PauseTiming();
+        prefs->waitForSaving();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+    if (prefs->hasUnsavedWrites()) state.SkipWithError("the save failed");
+}
+BENCHMARK(BM_CompletionSavedAtFrameEnd)->Unit(benchmark::kMicrosecond);
+
+// The same two writes saved on the calling thread, full sync included: what the worker spares the frame.
+void BM_CompletionSavedOnTheCallingThread(benchmark::State& state) {
+    test::TempFolder folder;
+    auto prefs = PrefsStore::open(folder.path());
+    double worst = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            auto together = prefs->batch();
+            prefs->setInt("LevelsUnlocked", ++round % 10 + 1);
+            prefs->setInt("Level" + std::to_string(round % 10) + "Stars", round % 3 + 1);
+        }
+        worst = std::max(worst, millisecondsSince(start));
     }
     state.counters["worst_ms"] = worst;
 }
-BENCHMARK(BM_CompletionSavedAtFrameEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompletionSavedOnTheCallingThread)->Unit(benchmark::kMicrosecond);
 
 // Another program holds the write lock: each attempt gives up quickly and leaves the write for later.
 void BM_SaveAttemptOnALockedStore(benchmark::State& state) {
@@ -78,6 +103,9 @@ void BM_FrameEndOnALockedStore(benchmark::State& state) {
         const auto start = Clock::now();
         prefs->frameEnded();
         worst = std::max(worst, millisecondsSince(start));
+        state.PauseTiming();
+        prefs->waitForSaving();  // the attempt's outcome, taken as a later frame end would
+        state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst;
     sqlite3_exec(holder.get(), "ROLLBACK", nullptr, nullptr, nullptr);

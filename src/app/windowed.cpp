@@ -93,6 +93,9 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         options.seconds ? *options.seconds : (options.frames ? *options.frames * options.dt : -1);
     std::vector<InputEvent> events;
     bool focused = true;
+    // Frames drawn after the first second (scene load and first uploads left out), for the closing line.
+    int timedFrames = 0;
+    Clock::time_point timedFrom{};
     while (!engine.quitRequested() && !game.services().app().app().quitRequested()) {
         events.clear();
         window->pollEvents(events);
@@ -137,7 +140,16 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         game.drawUi();
         game.render().finishFrame();
         window->swapBuffers();
+        if (engine.time().unscaledTime >= 1.0f) {
+            if (timedFrames++ == 0) timedFrom = Clock::now();
+        }
         if (lastFrame) break;
+    }
+    if (timedFrames > 1) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - timedFrom).count();
+        engine.log().info("windowed: " + std::to_string(timedFrames - 1) + " frames in " +
+                          std::to_string(seconds) + " s after the first second, " +
+                          std::to_string(static_cast<int>((timedFrames - 1) / seconds + 0.5)) + " fps");
     }
     engine.quit();
     return writeReport(game, options);

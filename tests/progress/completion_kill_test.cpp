@@ -41,6 +41,7 @@ constexpr float kFrame = 1.0f / 60;
         if (ui == nullptr) _exit(4);
         ui->LevelComplete();
         game.engine().runFrame(kFrame);
+        game.services().prefs().waitForSaving();  // saved, not only started, before it is confirmed
         const char done = 1;
         if (::write(reportFd, &done, 1) != 1) _exit(5);
     }

@@ -68,6 +68,8 @@ TEST(SavedProgressHost, WritesOfAFrameAreSavedTogetherAtItsEnd) {
     EXPECT_EQ(prefs.getInt("LevelsUnlocked"), 2) << "read at once";
     EXPECT_EQ(savedValues(file), Saved{});
     f.frames(1);
+    prefs.waitForSaving();  // the frame's save runs on the store's worker thread
+    EXPECT_FALSE(prefs.hasUnsavedWrites());
     EXPECT_EQ(savedValues(file), (Saved{{"LevelsUnlocked", 2}, {"Level1Stars", 3}}));
 }
 
@@ -82,10 +84,15 @@ TEST(SavedProgressHost, TroubleIsToldOnceOnTheToastAndInTheLog) {
             LockHolder holder(file, "BEGIN IMMEDIATE");
             prefs.setInt("RATED", spell + 1);
             f.frames(120);
+            prefs.waitForSaving();
+            f.frames(1);  // a notice taken by the wait reaches the toast at this frame's end
             EXPECT_EQ(prefs.getInt("RATED"), spell + 1);
             EXPECT_TRUE(prefs.hasUnsavedWrites());
         }
-        f.frames(40);
+        for (int frame = 0; frame < 60 && prefs.hasUnsavedWrites(); ++frame) {
+            f.frames(1);
+            prefs.waitForSaving();
+        }
         EXPECT_FALSE(prefs.hasUnsavedWrites());
         EXPECT_EQ(savedValues(file), (Saved{{"RATED", spell + 1}}));
     }

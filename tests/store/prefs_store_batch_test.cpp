@@ -47,6 +47,8 @@ TEST(PrefsStoreBatch, FrameWritesAreSavedAtTheFrameEnd) {
     { auto batch = store->batch(); }
     EXPECT_EQ(savedValues(file), Saved{}) << "a batch inside a frame waits for the frame";
     store->frameEnded();
+    store->waitForSaving();  // the frame's save runs on the store's worker thread
+    EXPECT_FALSE(store->hasUnsavedWrites());
     EXPECT_EQ(savedValues(file), (Saved{{"LevelsUnlocked", 2}, {"Level1Stars", 3}}));
 
     store->setInt("Level1Stars", 2);

@@ -154,6 +154,7 @@ TEST(PrefsStoreTrouble, FrameEndRetriesBackOffAndSaveLater) {
     for (int frame = 0; frame < 600; ++frame) {
         const int before = faultLayer.injected;
         opened.store->frameEnded();
+        opened.store->waitForSaving();
         framesWithAnAttempt += faultLayer.injected > before ? 1 : 0;
     }
     EXPECT_GE(framesWithAnAttempt, 10) << "it keeps trying";
@@ -161,7 +162,10 @@ TEST(PrefsStoreTrouble, FrameEndRetriesBackOffAndSaveLater) {
     EXPECT_TRUE(opened.store->hasUnsavedWrites());
 
     faultLayer.faults = {};
-    for (int frame = 0; frame < 40 && opened.store->hasUnsavedWrites(); ++frame) opened.store->frameEnded();
+    for (int frame = 0; frame < 40 && opened.store->hasUnsavedWrites(); ++frame) {
+        opened.store->frameEnded();
+        opened.store->waitForSaving();
+    }
     EXPECT_FALSE(opened.store->hasUnsavedWrites());
     EXPECT_EQ(test::savedValues(folder / "prefs.sqlite"), (std::map<std::string, int>{{"RATED", 1}}));
 }
@@ -181,16 +185,23 @@ TEST(PrefsStoreTrouble, LockedStoreDefersWritesUntilTheLockGoes) {
 
     opened.store->setInt("Level3Stars", 1);
     opened.store->frameEnded();
+    opened.store->waitForSaving();
     EXPECT_TRUE(opened.store->hasUnsavedWrites());
     EXPECT_EQ(opened.store->getInt("Level3Stars"), 1);
     EXPECT_TRUE(opened.logMentions("locked")) << opened.lastLine();
     EXPECT_FALSE(opened.logMentions("damaged"));
-    for (int frame = 0; frame < 100; ++frame) opened.store->frameEnded();
+    for (int frame = 0; frame < 100; ++frame) {
+        opened.store->frameEnded();
+        opened.store->waitForSaving();
+    }
     EXPECT_TRUE(opened.store->hasUnsavedWrites());
 
     ASSERT_EQ(sqlite3_exec(holder.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     holder.reset();
-    for (int frame = 0; frame < 40 && opened.store->hasUnsavedWrites(); ++frame) opened.store->frameEnded();
+    for (int frame = 0; frame < 40 && opened.store->hasUnsavedWrites(); ++frame) {
+        opened.store->frameEnded();
+        opened.store->waitForSaving();
+    }
     EXPECT_FALSE(opened.store->hasUnsavedWrites());
     EXPECT_TRUE(opened.store->persistent());
     EXPECT_EQ(test::savedValues(folder / "prefs.sqlite"), progressAnd("Level3Stars", 1));

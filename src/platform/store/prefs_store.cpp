@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/store/background_commit.h"
 #include "platform/store/prefs_file.h"
 
 namespace hp {
@@ -25,7 +26,9 @@ struct PrefsStore::Backend {
     StoreLogSink log;
     std::optional<store_detail::PrefsFile> file;  // open for writing
     store_detail::Values values;                  // what reads see
-    store_detail::Values unsaved;                 // writes not yet saved
+    store_detail::Values unsaved;                 // writes not yet saved nor being saved
+    store_detail::Values inFlight;                // writes the background commit is saving
+    store_detail::BackgroundCommit background;    // goes before `file`, which it may be using
     int batchDepth = 0;
     bool atFrameEnd = false;
     bool troubled = false;  // the last open or save failed for trouble around the file
@@ -99,8 +102,40 @@ struct PrefsStore::Backend {
         return true;
     }
 
-    // Saves every unsaved write in one transaction. False while trouble keeps them unsaved.
+    void commitFailed(const store_detail::SqliteStatus& status) {
+        const int primary = status.code & 0xff;
+        // A lock or a full disk passes with the connection as it is; anything else gets a fresh open
+        // (and its checks) at the next try.
+        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL) file.reset();
+        enterTrouble(status.kind() + ": " + status.message, "");
+    }
+
+    void backOff() {
+        backoffFrames = std::clamp(backoffFrames * 2, 1, kLongestBackoffFrames);
+        framesToWait = backoffFrames;
+    }
+
+    // Takes the outcome of the background commit once it has finished (waiting for it with `wait`).
+    // Writes it could not save go back among the unsaved ones, under any newer value of their key.
+    void takeBackground(bool wait) {
+        const std::optional<store_detail::SqliteStatus> outcome = background.take(wait);
+        if (!outcome) return;
+        if (outcome->ok()) {
+            inFlight.clear();
+            backoffFrames = 0;
+            leaveTrouble();
+            return;
+        }
+        for (auto& [key, value] : inFlight) unsaved.emplace(key, value);
+        inFlight.clear();
+        commitFailed(*outcome);
+        backOff();
+    }
+
+    // Saves every unsaved write in one transaction, on this thread. False while trouble keeps them
+    // unsaved.
     bool save(int busyMilliseconds) {
+        takeBackground(true);
         if (unsaved.empty()) return true;
         if (!file && !openForWriting(busyMilliseconds)) return false;
         if (unsaved.empty()) return true;
@@ -111,12 +146,28 @@ struct PrefsStore::Backend {
             leaveTrouble();
             return true;
         }
-        const int primary = status.code & 0xff;
-        // A lock or a full disk passes with the connection as it is; anything else gets a fresh open
-        // (and its checks) at the next try.
-        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_FULL) file.reset();
-        enterTrouble(status.kind() + ": " + status.message, "");
+        commitFailed(status);
         return false;
+    }
+
+    // The frame's save: the writes go to the background commit; while one runs or trouble lasts,
+    // they wait for a later frame end.
+    void saveInBackground() {
+        takeBackground(false);
+        if (background.running() || unsaved.empty() || batchDepth > 0) return;
+        if (framesToWait > 0) {
+            --framesToWait;
+            return;
+        }
+        if (!file && !openForWriting(kFrameBusyMilliseconds)) {
+            backOff();
+            return;
+        }
+        if (unsaved.empty()) return;
+        sqlite3_busy_timeout(file->db.get(), kFrameBusyMilliseconds);
+        inFlight = std::move(unsaved);
+        unsaved.clear();
+        background.start(*file, inFlight);
     }
 };
 
@@ -156,6 +207,7 @@ PrefsStore::PrefsStore(std::unique_ptr<Backend> backend) : backend_(std::move(ba
 
 PrefsStore::~PrefsStore() {
     Backend& b = *backend_;
+    b.takeBackground(true);
     if (b.unsaved.empty() || b.save(kClosingBusyMilliseconds)) return;
     std::string lost;
     int listed = 0;
@@ -212,18 +264,11 @@ void PrefsStore::saveAtFrameEnd(bool atFrameEnd) {
 }
 
 void PrefsStore::frameEnded() {
-    Backend& b = *backend_;
-    if (b.unsaved.empty() || b.batchDepth > 0) return;
-    if (b.framesToWait > 0) {
-        --b.framesToWait;
-        return;
-    }
-    if (b.save(kFrameBusyMilliseconds)) {
-        b.backoffFrames = 0;
-    } else {
-        b.backoffFrames = std::clamp(b.backoffFrames * 2, 1, kLongestBackoffFrames);
-        b.framesToWait = b.backoffFrames;
-    }
+    backend_->saveInBackground();
+}
+
+void PrefsStore::waitForSaving() {
+    backend_->takeBackground(true);
 }
 
 bool PrefsStore::flush() {
@@ -231,7 +276,7 @@ bool PrefsStore::flush() {
 }
 
 bool PrefsStore::hasUnsavedWrites() const {
-    return !backend_->unsaved.empty();
+    return !backend_->unsaved.empty() || !backend_->inFlight.empty();
 }
 
 std::optional<std::string> PrefsStore::takeNotice() {

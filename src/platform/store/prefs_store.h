@@ -20,7 +20,8 @@ using StoreLogSink = std::function<void(std::string)>;
 // - on its own, each setInt is saved before it returns;
 // - writes made while a Batch is alive are saved together when the last Batch ends;
 // - in the running game the host calls saveAtFrameEnd(true), and the writes of one frame are saved
-//   together by frameEnded(), so a level completion is saved whole or not at all.
+//   together, so a level completion is saved whole or not at all. frameEnded() hands them to a
+//   worker thread, so the full sync of the save never holds up a frame.
 //
 // Opening never fails. A damaged file (not a database, failed integrity check, no prefs table) is
 // moved aside (prefs.sqlite.damaged-<n>, with its -wal/-shm companions) and a fresh store starts.
@@ -61,11 +62,14 @@ class PrefsStore {
     };
     Batch batch() { return Batch(*this); }
 
-    // The host's frame: with `atFrameEnd`, writes wait for frameEnded(), which saves them in one
-    // transaction (and retries unsaved ones, backing off while the trouble lasts).
+    // The host's frame: with `atFrameEnd`, writes wait for frameEnded(), which starts saving them in
+    // one transaction on a worker thread (and retries unsaved ones, backing off while the trouble
+    // lasts). The outcome is taken at a later frame end, or at once by waitForSaving().
     void saveAtFrameEnd(bool atFrameEnd);
     void frameEnded();
-    // Tries to save every unsaved write now; true when nothing is left unsaved.
+    void waitForSaving();
+    // Waits for a save in progress, then tries to save every unsaved write now (on the calling thread);
+    // true when nothing is left unsaved.
     bool flush();
     bool hasUnsavedWrites() const;
 

@@ -295,7 +295,8 @@ TextureId GlRenderDevice::createMaterialTexture(int width, int height, std::span
     TextureId name = upload(width, height, rgba, GL_SRGB8_ALPHA8);
     if (name == 0) return 0;
     gl_.GenerateMipmap(GL_TEXTURE_2D);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level per sample: half the texel reads of trilinear, which software drivers feel.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -549,7 +550,9 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
         gl_.BindTexture(GL_TEXTURE_2D, shadow_.depth);
         gl_.UniformMatrix4fv(scene_.uniform(gl_, "uShadowClip"), 1, GL_FALSE, shadow->lightClip.m);
         gl_.Uniform1i(scene_.uniform(gl_, "uShadowLight"), shadow->light);
-        gl_.Uniform1f(scene_.uniform(gl_, "uShadowTexel"), 1.0f / static_cast<float>(shadow_.size));
+        const Vec3 d = view.lights[shadow->light].direction.normalized();
+        const float dir[3] = {d.x, d.y, d.z};
+        gl_.Uniform3fv(scene_.uniform(gl_, "uShadowDir"), 1, dir);
         // About 4 cm at the distances a map covers (80 m deep ortho; a spot's depth from 0.1 m on).
         if (shadow->perspective)
             gl_.Uniform2f(scene_.uniform(gl_, "uShadowBias"), 0.00005f, 0.0003f);

@@ -79,27 +79,21 @@ uniform vec3 uFogParams;          // start, end, density
 uniform sampler2D uTexture;
 uniform int uTextureSrgb;         // 1: the texture decodes to linear light; shading here is in display terms
 uniform int uShadowLight;         // index of the light whose shadow map is bound, -1 none
-uniform float uShadowTexel;       // 1 / map size
 uniform vec2 uShadowBias;         // depth bias facing the light, and added as the surface turns away
+uniform vec3 uShadowDir;          // the way the shadow-casting light shines
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-// 0 in shadow .. 1 lit; four bilinear comparisons a texel apart give soft edges.
+// 0 in shadow .. 1 lit; the comparison is filtered over the four nearest texels, so edges are soft.
 float shadowAt(float bias) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float ref = p.z - bias;
-    float t = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), ref));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(t, -t), ref));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-t, t), ref));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(t, t), ref));
-    return sum * 0.25;
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
     vec4 tex = texture(uTexture, vUv);
-    if (uTextureSrgb != 0) tex.rgb = pow(tex.rgb, vec3(1.0 / 2.2));
+    if (uTextureSrgb != 0) tex.rgb = sqrt(tex.rgb);  // back to display terms (gamma 2, cheap)
     vec4 base = vColor * tex;
     if (vEmission.a > 0.5) {
         fragColor = base;
@@ -107,6 +101,10 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    // The shadow is looked up once, outside the light loop: software drivers sample in every pass of a
+    // loop whatever the branch says.
+    float shadow = 1.0;
+    if (uShadowLight >= 0) shadow = shadowAt(uShadowBias.x + uShadowBias.y * (1.0 - max(dot(n, -uShadowDir), 0.0)));
     float foot = smoothstep(0.0, 0.45, vFoot);
     vec3 light = uAmbient * mix(0.5, 1.0, foot);
     vec3 direct = vec3(0.0);
@@ -123,14 +121,15 @@ void main() {
             float k = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
             attenuation = k * k;
             if (uLightPosition[i].w > 1.5) {
-                // A soft cone: full light in the inner half of the angle, fading out to the rim.
+                // A soft cone: full light near the middle, fading out over most of the way to the rim
+                // (between the rim's cosine and two thirds of the way from it to straight ahead).
                 float outer = uLightDirection[i].w;
-                float inner = cos(acos(outer) * 0.5);
+                float inner = mix(outer, 1.0, 0.65);
                 attenuation *= smoothstep(outer, inner, dot(-toLight, uLightDirection[i].xyz));
             }
         }
         float ndl = max(dot(n, toLight), 0.0);
-        if (i == uShadowLight && ndl > 0.0) attenuation *= shadowAt(uShadowBias.x + uShadowBias.y * (1.0 - ndl));
+        if (i == uShadowLight) attenuation *= shadow;
         direct += uLightColor[i].rgb * ndl * attenuation;
     }
     light += direct * mix(0.7, 1.0, foot);
