@@ -150,9 +150,10 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         }
         out.push_back(std::move(act));
     }
-    // Scene-timed actions carry at = 0, so they keep their given order among themselves at the front;
-    // the player works out when each one is due.
-    std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.at < y.at; });
+    // A script of "at" actions is sorted by time. One with scene-timed actions keeps its order: each of
+    // those waits for the actions before it (the player works out when each one is due).
+    if (std::none_of(out.begin(), out.end(), [](const ScriptAction& a) { return !a.scene.empty(); }))
+        std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.at < y.at; });
     return out;
 }
 

@@ -9,8 +9,9 @@
 //   {"at": 6, "walkto": [x, y, z]} or {"walkto": "ObjectName"}    steer the player along the navmesh
 //   {"at": 7, "lookat": [x, y, z]} or {"lookat": "ObjectName"}    turn the view toward a point
 //   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
-// Instead of "at", an action may say {"scene": "Level2", "after": 6, ...}: 6 s after the latest load of
-// that scene began (the start of its first frame), so one script can cross scene loads.
+// Instead of "at", an action may say {"scene": "Level2", "after": 6, ...}: once the actions before it
+// have been applied and Level2 is running, 6 s after its latest load began (the start of its first
+// frame), so one script can cross scene loads, the same scene more than once.
 #pragma once
 
 #include <nlohmann/json.hpp>

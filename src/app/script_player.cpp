@@ -34,7 +34,7 @@ Arg argFromJson(const nlohmann::json& j, ArgKind kind, Engine& engine) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(GameHost& game, std::vector<ScriptAction> actions)
-    : game_(game), pending_(std::move(actions)) {
+    : game_(game), actions_(std::move(actions)), applied_(actions_.size(), false) {
     Engine& e = game_.engine();
     // The scene the game started with counts as loaded when the first frame begins.
     if (!e.activeSceneName().empty()) justLoaded_ = e.activeSceneName();
@@ -49,8 +49,15 @@ ScriptPlayer::~ScriptPlayer() {
     game_.engine().onSceneLoaded = previousOnSceneLoaded_;
 }
 
-std::optional<double> ScriptPlayer::dueAt(const ScriptAction& a) const {
+size_t ScriptPlayer::pending() const {
+    return static_cast<size_t>(std::count(applied_.begin(), applied_.end(), false));
+}
+
+std::optional<double> ScriptPlayer::dueAt(size_t index) const {
+    const ScriptAction& a = actions_[index];
     if (a.scene.empty()) return a.at;
+    // A scene-timed action waits for every action before it, and for its scene to be the one running.
+    if (index != firstPending_ || game_.engine().activeSceneName() != a.scene) return std::nullopt;
     auto it = sceneStarts_.find(a.scene);
     if (it == sceneStarts_.end()) return std::nullopt;
     return it->second + a.after;
@@ -78,27 +85,29 @@ void ScriptPlayer::beforeFrame(double now) {
         sceneStarts_[*justLoaded_] = now;
         justLoaded_.reset();
     }
-    // Every due action, earliest first (ties in script order); applying one may not load a scene
-    // before the frame runs, so the set is fixed here.
-    std::vector<std::pair<double, size_t>> due;
-    for (size_t i = 0; i < pending_.size(); ++i)
-        if (auto t = dueAt(pending_[i]); t && *t <= now + 1e-9) due.emplace_back(*t, i);
-    if (due.empty()) return;
-    std::stable_sort(due.begin(), due.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    std::vector<ScriptAction> nowDue;
-    std::vector<bool> taken(pending_.size(), false);
-    for (const auto& d : due) {
-        nowDue.push_back(pending_[d.second]);
-        taken[d.second] = true;
+    // The earliest due action first (ties in script order), again and again: applying one may let
+    // the scene-timed action after it become due in this same frame. A load an action asks for happens
+    // only after the frame, so the running scene stays the same meanwhile.
+    for (;;) {
+        std::optional<size_t> next;
+        double nextDue = 0;
+        for (size_t i = firstPending_; i < actions_.size(); ++i) {
+            if (applied_[i]) continue;
+            auto t = dueAt(i);
+            if (!t || *t > now + 1e-9) continue;
+            if (!next || *t < nextDue) {
+                next = i;
+                nextDue = *t;
+            }
+        }
+        if (!next) return;
+        applied_[*next] = true;
+        while (firstPending_ < actions_.size() && applied_[firstPending_]) ++firstPending_;
+        apply(actions_[*next], nextDue);
     }
-    std::vector<ScriptAction> rest;
-    for (size_t i = 0; i < pending_.size(); ++i)
-        if (!taken[i]) rest.push_back(std::move(pending_[i]));
-    pending_ = std::move(rest);
-    for (const auto& a : nowDue) apply(a);
 }
 
-void ScriptPlayer::apply(const ScriptAction& a) {
+void ScriptPlayer::apply(const ScriptAction& a, double due) {
     Engine& e = game_.engine();
     Input& in = e.input();
     using K = ScriptAction::Kind;
@@ -112,7 +121,7 @@ void ScriptPlayer::apply(const ScriptAction& a) {
                 in.pressButton(a.target);
             else
                 in.setAxis(a.target, a.value);
-            held_.push_back({a.target, isButtonName(a.target), *dueAt(a) + a.duration});
+            held_.push_back({a.target, isButtonName(a.target), due + a.duration});
             break;
         case K::Look:
             in.addAxisDelta("Mouse X", a.look.x);

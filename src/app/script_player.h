@@ -1,6 +1,7 @@
 // Plays a runner script into the game: each action is applied before the first frame whose start time
-// (unscaled seconds since start) has reached the action's time: its "at", or for a scene-timed action
-// the start of the first frame of the latest load of its scene plus its "after".
+// (unscaled seconds since start) has reached the action's time. That is its "at"; or, for a scene-timed
+// action, once every action before it in the script has been applied and its scene is the one running,
+// the start of the first frame of that scene's latest load plus its "after".
 #pragma once
 
 #include <functional>
@@ -26,15 +27,17 @@ class ScriptPlayer {
     // Problems met while playing (a button that is not there); also logged.
     const std::vector<std::string>& problems() const { return problems_; }
     // Actions not yet applied (a scene-timed action waits for its scene).
-    size_t pending() const { return pending_.size(); }
+    size_t pending() const;
 
   private:
-    void apply(const ScriptAction& a);
+    void apply(const ScriptAction& a, double due);
     void problem(std::string what);
     // When an action is due, or nothing while its scene has not loaded.
-    std::optional<double> dueAt(const ScriptAction& a) const;
+    std::optional<double> dueAt(size_t index) const;
     GameHost& game_;
-    std::vector<ScriptAction> pending_;
+    std::vector<ScriptAction> actions_;  // in script order
+    std::vector<bool> applied_;
+    size_t firstPending_ = 0;                    // the first action not yet applied
     std::map<std::string, double> sceneStarts_;  // scene name -> start of the first frame of its latest load
     std::optional<std::string> justLoaded_;
     std::function<void()> previousOnSceneLoaded_;

@@ -81,5 +81,26 @@ TEST_F(SceneTiming, ActionsDueTogetherRunEarliestFirst) {
     EXPECT_FLOAT_EQ(markerX(), 9);
 }
 
+TEST_F(SceneTiming, AScriptVisitsTheSameSceneTwice) {
+    // Alpha, then Beta, then Alpha again: the last action belongs to the second visit. It waits for the
+    // Beta action before it, so the first visit's clock (long past 0.5 s) does not set it off.
+    ScriptPlayer player(game(), parse(R"([
+      {"scene": "Alpha", "after": 0.5, "teleport": "Marker", "position": [1, 0, 0]},
+      {"scene": "Beta", "after": 0.5, "teleport": "Marker", "position": [2, 0, 0]},
+      {"scene": "Alpha", "after": 0.5, "teleport": "Marker", "position": [3, 0, 0]}])"));
+    run(player, 1.25, "Beta", 1.0);  // Beta's first frame starts at 1.25
+    EXPECT_EQ(player.pending(), 2u);
+    EXPECT_FLOAT_EQ(markerX(), 0);  // Beta's own marker
+    run(player, 2.0);
+    EXPECT_EQ(player.pending(), 1u);
+    EXPECT_FLOAT_EQ(markerX(), 2);
+    run(player, 2.75, "Alpha", 2.0);  // Alpha again from 2.25: the last action is due at 2.75
+    EXPECT_EQ(player.pending(), 1u);
+    EXPECT_FLOAT_EQ(markerX(), 0);
+    run(player, 3.0);
+    EXPECT_EQ(player.pending(), 0u);
+    EXPECT_FLOAT_EQ(markerX(), 3);
+}
+
 }  // namespace
 }  // namespace hp::test

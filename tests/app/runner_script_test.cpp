@@ -39,12 +39,12 @@ TEST(RunnerScript, ActionsMayBeTimedFromASceneLoad) {
     auto* list = std::get_if<std::vector<ScriptAction>>(&r);
     ASSERT_NE(list, nullptr) << std::get<std::string>(r);
     ASSERT_EQ(list->size(), 3u);
-    // Scene-timed actions keep their order, ahead of the "at" ones; the player works out when.
-    EXPECT_EQ((*list)[0].scene, "Level2");
-    EXPECT_DOUBLE_EQ((*list)[0].after, 6.5);
-    EXPECT_EQ((*list)[1].scene, "Level3");
-    EXPECT_TRUE((*list)[2].scene.empty());
-    EXPECT_DOUBLE_EQ((*list)[2].at, 2);
+    // With scene-timed actions the given order stands: each waits for the ones before it.
+    EXPECT_TRUE((*list)[0].scene.empty());
+    EXPECT_DOUBLE_EQ((*list)[0].at, 2);
+    EXPECT_EQ((*list)[1].scene, "Level2");
+    EXPECT_DOUBLE_EQ((*list)[1].after, 6.5);
+    EXPECT_EQ((*list)[2].scene, "Level3");
 }
 
 TEST(RunnerScript, BadActionsAreNamed) {

@@ -3,7 +3,9 @@
 // on every action after START. One row per route: what it must end in.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
+#include <vector>
 
 #include "levels/route_play.h"
 #include "support/game_fixture.h"
@@ -19,9 +21,10 @@ struct Route {
     const char* scene;
     const char* file;
     Ends ends;
-    const char* message;  // the failure panel's message, for the losing routes
-    double seconds;       // run length: past the panel of the outcome
-    double slack;         // delay of every action after START
+    const char* message;                  // the failure panel's message, for the losing routes
+    double seconds;                       // run length: past the panel of the outcome
+    double slack;                         // delay of every action after START
+    std::vector<const char*> heard = {};  // clips the run must play: proof of what the player did on the way
 };
 
 const Route kRoutes[] = {
@@ -33,6 +36,35 @@ const Route kRoutes[] = {
      "You were supposed to wait until the teacher was not looking.", 40, 0},
     // ... safe at the seat until the two minutes are up.
     {"Level2", "Level2-timeout.json", Ends::Failed, "You ran out of time.", 150, 0},
+    // Level 3: lock pick, Kevin's locker (note, key), back out of the gym teacher's way, Classroom B.
+    // The note read and put away (paper twice), the trophy examined long enough to show its name (the
+    // reveal), the unlocked door opened.
+    {"Level3",
+     "Level3-win.json",
+     Ends::Won,
+     nullptr,
+     40,
+     0,
+     {"Audio/PaperPickup", "Audio/PaperPickup", "Audio/Reveal", "Audio/KeyPickup"}},
+    {"Level3",
+     "Level3-win.json",
+     Ends::Won,
+     nullptr,
+     40,
+     0.5,
+     {"Audio/PaperPickup", "Audio/PaperPickup", "Audio/Reveal", "Audio/KeyPickup"}},
+    // ... standing in front of the gym door as she comes up.
+    {"Level3", "Level3-caught.json", Ends::Failed, "You got caught.", 30, 0},
+    // ... waiting in the entrance hall until the two minutes are up.
+    {"Level3", "Level3-timeout.json", Ends::Failed, "You ran out of time.", 140, 0},
+    // Level 4: the office key in the brother's first doze, then out to the corridor.
+    {"Level4", "Level4-win.json", Ends::Won, nullptr, 25, 0},
+    {"Level4", "Level4-win.json", Ends::Won, nullptr, 25, 0.5},
+    // ... standing in front of the desk until he looks up: the brother's own message in build index 4.
+    {"Level4", "Level4-caught.json", Ends::Failed,
+     "You were supposed to wait until Rusty's brother was not looking.", 33, 0},
+    // ... in the strip by the door until the ninety seconds are up.
+    {"Level4", "Level4-timeout.json", Ends::Failed, "You ran out of time.", 113, 0},
     // Level 7: the key, then both locker items in Coach Hale's first shower, then out of the gym.
     {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0},
     {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0.5},
@@ -69,6 +101,9 @@ TEST_P(LevelRoutes, EndsAsItShould) {
     const std::string stars = std::string("Level") + std::to_string(levelNumber(route.scene)) + "Stars";
     EXPECT_EQ(report["scene"]["name"], route.scene);
     EXPECT_EQ(report["timeScale"], 0) << "no end panel: " << report["visibleTexts"].dump();
+    std::map<std::string, int> needed;
+    for (const char* clip : route.heard) ++needed[clip];
+    for (const auto& [clip, count] : needed) EXPECT_GE(soundCount(report, clip), count) << clip;
     if (route.ends == Ends::Won) {
         EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
         EXPECT_FALSE(textVisible(report, "LEVEL FAILED"));

@@ -15,7 +15,7 @@ namespace hp::test {
 namespace {
 constexpr const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
-nlohmann::json readRoute(const std::string& route) {
+nlohmann::json readRouteFile(const std::string& route) {
     std::filesystem::path path = route;
     if (!path.has_parent_path()) path = shippedAssets() / "routes" / route;
     std::ifstream in(path);
@@ -49,8 +49,16 @@ nlohmann::json delayedAfterStart(nlohmann::json actions, double slack) {
     return actions;
 }
 
+nlohmann::json routeActions(const std::string& route) {
+    return readRouteFile(route);
+}
+
 nlohmann::json playRoute(const RoutePlay& play) {
-    nlohmann::json actions = delayedAfterStart(readRoute(play.route), play.slackAfterStart);
+    return playScript(play, routeActions(play.route));
+}
+
+nlohmann::json playScript(const RoutePlay& play, const nlohmann::json& script) {
+    nlohmann::json actions = delayedAfterStart(script, play.slackAfterStart);
     auto parsed = parseRunnerScript(actions.dump());
     if (auto* err = std::get_if<std::string>(&parsed)) {
         ADD_FAILURE() << play.route << ": " << *err;

@@ -24,6 +24,12 @@ struct RoutePlay {
 // action that could not be applied (a button that is not there).
 nlohmann::json playRoute(const RoutePlay& play);
 
+// The same for a script given as JSON (a list of actions); `play.route` only names it in messages.
+nlohmann::json playScript(const RoutePlay& play, const nlohmann::json& actions);
+
+// A route's actions (its "actions" list), for scripts made of several routes.
+nlohmann::json routeActions(const std::string& route);
+
 // The route's actions, with every action timed after the START click moved `slack` seconds later.
 nlohmann::json delayedAfterStart(nlohmann::json actions, double slack);
 

@@ -210,6 +210,27 @@ TEST_F(SceneLoaderTest, DeepNestingIsAFaultNotACrash) {
     EXPECT_TRUE(engine.rootObjects().empty());
 }
 
+TEST_F(SceneLoaderTest, AnOverrideSwitchesAPrefabsComponentOnAndOff) {
+    std::vector<std::string> faults;
+    auto built = loader.loadFromText(engine, "scenes/Switches.json", R"({"objects": [
+      {"prefab": "Guard", "name": "Off", "set": {"": {"Probe": {"enabled": false}}, "Eyes": {"Probe": {"count": 4}}}},
+      {"prefab": "Guard", "name": "OffThenOn",
+       "set": {"": {"Probe": {"enabled": true, "count": 5}}}}]})",
+                                     faults);
+    ASSERT_TRUE(built.has_value()) << (faults.empty() ? "" : faults[0]);
+    auto probeOf = [&](const std::string& name) -> Probe* {
+        for (auto& root : built->roots)
+            if (root->name() == name) return root->getComponent<Probe>();
+        return nullptr;
+    };
+    ASSERT_NE(probeOf("Off"), nullptr);
+    EXPECT_FALSE(probeOf("Off")->enabled());
+    EXPECT_TRUE(probeOf("OffThenOn")->enabled());
+    EXPECT_EQ(probeOf("OffThenOn")->count, 5);
+    EXPECT_EQ(
+        faultsOf(R"({"objects": [{"prefab": "Guard", "set": {"": {"Probe": {"enabled": 3}}}}]})").size(), 1u);
+}
+
 TEST_F(SceneLoaderTest, AFailedLoadLeavesTheRunningSceneAsItWas) {
     ASSERT_TRUE(engine.loadSceneNow("Good"));
     GameObject* before = engine.find("GameManager");

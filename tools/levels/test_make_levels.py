@@ -129,7 +129,7 @@ class Building(unittest.TestCase):
         area = sum(o["scale"][0] * o["scale"][2] for o in self.objects.values() if "Floor" in (o.get("name") or ""))
         self.assertAlmostEqual(area, (12 + 2 + 6) * 0.25)
         lintel = self.objects["GymDoorLintel"]
-        self.assertEqual(lintel["position"], [2, 2.6, 0.25])
+        self.assertEqual(lintel["position"], [2, 2.75, 0.25])  # 2.5 m up to the top of the wall
         door = self.objects["TheGymDoor"]
         self.assertEqual(door["prefab"], "Door")
         self.assertEqual(door["position"], [2, 0, 0.25])

@@ -227,6 +227,13 @@ void SceneBuild::applyOverrides(GameObject& instance, const json& set) {
             } else if (!value.is_object()) {
                 fail("expected {field: value}");
             } else {
+                // "enabled" switches the prefab's component as it does in a component entry.
+                if (value.contains("enabled")) {
+                    PointerScope enabledAt(*this, "enabled");
+                    bool on = c->enabled();
+                    Codec<bool>::decode(value["enabled"], *this, on);
+                    c->setEnabled(on);
+                }
                 pending_.push_back({c, &value, file_, pointer_, &instance});
             }
         }
