@@ -99,7 +99,8 @@ struct NavCrowd::Impl {
         d.height = std::max(finiteOr(p.height, defaults.height), 0.1f);
         d.maxAcceleration = std::max(finiteOr(p.acceleration, defaults.acceleration), 0.0f);
         d.maxSpeed = std::max(finiteOr(maxSpeed, 0.0f), 0.0f);
-        d.collisionQueryRange = d.radius * 12.0f;
+        // Lower qualities also look less far for neighbours and walls to steer around.
+        d.collisionQueryRange = d.radius * (4.0f + 2.0f * static_cast<float>(std::max(quality, 1)));
         d.pathOptimizationRange = d.radius * 30.0f;
         d.separationWeight = 2.0f;
         d.updateFlags = avoid ? kSteeringFlags : (kSteeringFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);

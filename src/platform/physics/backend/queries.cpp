@@ -207,6 +207,7 @@ float distanceToBody(const Body& b, const btVector3& worldPoint) {
 
 std::optional<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                   const QueryFilter& filter) const {
+    impl_->refreshBounds();
     btVector3 dir;
     float length = 0;
     if (!castSegment(origin, direction, maxDistance, dir, length)) return std::nullopt;
@@ -219,6 +220,7 @@ std::optional<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance
 
 std::optional<Hit> World::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                      const QueryFilter& filter) const {
+    impl_->refreshBounds();
     btVector3 dir;
     float length = 0;
     if (!castSegment(origin, direction, maxDistance, dir, length)) return std::nullopt;
@@ -237,6 +239,7 @@ std::optional<Hit> World::sphereCast(Vec3 origin, float radius, Vec3 direction, 
 }
 
 std::vector<BodyId> World::overlapSphere(Vec3 centre, float radius, const QueryFilter& filter) const {
+    impl_->refreshBounds();
     if (!finite(centre) || !std::isfinite(radius)) return {};
     const btVector3 c = toBt(centre);
     const btVector3 extent(radius, radius, radius);

@@ -199,6 +199,12 @@ void World::Impl::refresh(Body& b) {
     if (b.enabled) addToWorld(b);
 }
 
+void World::Impl::refreshBounds() {
+    for (BodyId id : staleBounds)
+        if (Body* b = find(id); b && b->enabled) world.updateSingleAabb(b->rigid.get());
+    staleBounds.clear();
+}
+
 void World::Impl::forgetPairs(BodyId id) {
     auto involves = [id](std::uint64_t key) { return pairFirst(key) == id || pairSecond(key) == id; };
     std::erase_if(triggerPairs, involves);
@@ -512,7 +518,7 @@ void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     }
     // Bullet derives the kinematic velocity from the previous (interpolation) transform at the step.
     b.rigid->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
-    if (b.enabled) impl_->world.updateSingleAabb(b.rigid.get());
+    if (b.enabled) impl_->staleBounds.push_back(id);
 }
 
 Pose World::pose(BodyId id) const {
@@ -640,6 +646,13 @@ void World::step(float dt) {
         if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
     }
     impl_->nowTriggers.clear();
+    // The step refreshes the bounding boxes of active bodies; one that stopped being kinematic since its
+    // move is brought up to date here.
+    for (BodyId id : impl_->staleBounds)
+        if (Body* b = impl_->find(id);
+            b && b->enabled && (b->motion != Motion::Kinematic || !b->rigid->isActive()))
+            impl_->world.updateSingleAabb(b->rigid.get());
+    impl_->staleBounds.clear();
     impl_->world.stepSimulation(dt, 0, dt);
     // Bullet files resting bodies into its fixed tree one at a time, which leaves a freshly loaded level's
     // tree lopsided; once they have settled there, rebuild it in one go.
@@ -662,6 +675,7 @@ MoveResult World::move(BodyId mover, Vec3 displacement) {
     if (!b.mover) throw std::invalid_argument("physics: body " + std::to_string(mover) + " is not a mover");
     if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
         throw std::invalid_argument("physics: mover displacement is not a number");
+    impl_->refreshBounds();
     return impl_->moveMover(b, toBt(displacement));
 }
 

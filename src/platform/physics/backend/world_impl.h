@@ -115,6 +115,10 @@ struct World::Impl {
     void addToWorld(Body& b);
     void removeFromWorld(Body& b);
     void refresh(Body& b);  // re-adds an enabled body so its pairs follow new flags
+    // Kinematic bodies moved since the last step: the step brings their bounding boxes up to date anyway,
+    // so a move only notes them, and a query in between refreshes them first.
+    std::vector<BodyId> staleBounds;
+    void refreshBounds();
     void forgetPairs(BodyId id);
     void collectEvents();
     // A trigger pair met in Bullet's narrow phase: tested with shapesWithin, no manifold made.
