@@ -26,7 +26,13 @@ struct Sleeper : Script {
 // 10,000 scripts with a per-frame hook: the cost of one frame (goal: under 0.2 ms).
 void BM_TenThousandPerFrameHooks(benchmark::State& state) {
     Engine engine;
-    for (int i = 0; i < 10000; ++i) engine.createObject("T" + std::to_string(i)).addComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i) {
+        // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string
+        // temporary (GCC bug 105651).
+        std::string name = "T";
+        name += std::to_string(i);
+        engine.createObject(name).addComponent<Ticker>();
+    }
     engine.runFrame(1.0f / 60);
     for (auto _ : state) engine.runFrame(1.0f / 60);
 }

@@ -35,7 +35,11 @@ struct Hud {
             panel.addComponent<CanvasGroup>();
             panel.addComponent<UiToggleTween>().unscaledTime = true;
             for (int e = 0; e < 15; ++e) {
-                GameObject& el = engine.createObject("E" + std::to_string(e), &panel);
+                // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string
+                // temporary (GCC bug 105651).
+                std::string name = "E";
+                name += std::to_string(e);
+                GameObject& el = engine.createObject(name, &panel);
                 el.addComponent<RectTransform>().place({0.05f * static_cast<float>(e), 0.5f}, {60, 30});
                 el.addComponent<UiImage>().color = {0.2f, 0.2f, 0.2f, 0.8f};
                 el.addComponent<UiText>().text = "Label " + std::to_string(e);

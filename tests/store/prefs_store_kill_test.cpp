@@ -20,7 +20,11 @@ namespace {
 constexpr int kKeys = 7;
 
 std::string keyName(int key) {
-    return "k" + std::to_string(key);
+    // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string temporary
+    // (GCC bug 105651).
+    std::string name = "k";
+    name += std::to_string(key);
+    return name;
 }
 
 int valueAfter(long writes, int key) {

@@ -84,7 +84,11 @@ nlohmann::json runHallpass(std::vector<std::string> args, int* exitCode, std::st
         args.push_back("--report");
         args.push_back(reportPath.string());
     }
-    std::string cmd = "'" + std::string(HP_HALLPASS_BINARY) + "'";
+    // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string temporary
+    // (GCC bug 105651).
+    std::string cmd = "'";
+    cmd += HP_HALLPASS_BINARY;
+    cmd += "'";
     for (auto& a : args) {
         std::string quoted;
         for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -93,7 +93,11 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::get(std::st
     if (it == entries_.end()) {
         Entry e;
         if (!isValidControllerName(name)) {
-            e.faults.push_back("'" + std::string(name) + "' is not a controller name");
+            // Appended piece by piece: GCC 12 at -O3 gives a false -Wrestrict alarm on a literal + string
+            // temporary (GCC bug 105651).
+            std::string fault = "'";
+            fault += name;
+            e.faults.push_back(fault + "' is not a controller name");
         } else if (assetsDir_.empty()) {
             e.faults.push_back("no controller '" + std::string(name) + "' (no assets folder is set)");
         } else {
