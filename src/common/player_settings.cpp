@@ -12,7 +12,13 @@ std::vector<std::string> makeBindableKeys() {
     std::vector<std::string> keys;
     for (char c = 'A'; c <= 'Z'; ++c) keys.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
-    for (int f = 1; f <= 12; ++f) keys.push_back("F" + std::to_string(f));
+    for (int f = 1; f <= 12; ++f) {
+        // Appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict alarm on a literal added
+        // to a temporary string (GCC bug 105651).
+        std::string key = "F";
+        key += std::to_string(f);
+        keys.push_back(std::move(key));
+    }
     for (const char* k : {"Space",          "Escape",     "Tab",         "Return",
                           "Backspace",      "Left Shift", "Right Shift", "Left Ctrl",
                           "Right Ctrl",     "Left Alt",   "Right Alt",   "Up",
