@@ -112,7 +112,9 @@ TEST_F(DesktopPlay, TouchControlsShowForTouchAndHideForKeysMouseAndPad) {
     startPlaying();
     auto& controls = f.component<CanvasGroup>("MyUI/Controls");
     auto& interact = f.component<CanvasGroup>("MyUI/InteractButton");
+    auto& run = f.component<CanvasGroup>("MyUI/RunButton");
     EXPECT_EQ(controls.alpha(), 0);
+    EXPECT_EQ(run.alpha(), 0);
     EXPECT_FALSE(controls.blocksRaycasts);
     InputEvent touch;
     touch.type = InputEvent::Type::TouchDown;
@@ -125,6 +127,7 @@ TEST_F(DesktopPlay, TouchControlsShowForTouchAndHideForKeysMouseAndPad) {
     frames(1);
     EXPECT_EQ(controls.alpha(), 1);
     EXPECT_EQ(interact.alpha(), 1);
+    EXPECT_EQ(run.alpha(), 1);
     EXPECT_TRUE(controls.blocksRaycasts);
     EXPECT_FALSE(locked());  // the touch look pad turns the view, not the mouse
     InputEvent button;
@@ -133,6 +136,7 @@ TEST_F(DesktopPlay, TouchControlsShowForTouchAndHideForKeysMouseAndPad) {
     send(button);
     frames(1);
     EXPECT_EQ(controls.alpha(), 0);
+    EXPECT_EQ(run.alpha(), 0);
     EXPECT_TRUE(locked());
 }
 
