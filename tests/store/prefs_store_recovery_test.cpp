@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/store/prefs_store.h"
+#include "store/store_test_support.h"
 #include "support/temp_folder.h"
 
 namespace hp {
@@ -13,20 +14,7 @@ namespace {
 
 using test::TempFolder;
 
-struct LoggedStore {
-    std::vector<std::string> log;
-    std::unique_ptr<PrefsStore> store;
-
-    explicit LoggedStore(const std::filesystem::path& folder) {
-        store = PrefsStore::open(folder, [this](std::string line) { log.push_back(std::move(line)); });
-    }
-    bool logMentions(std::string_view text) const {
-        for (const std::string& line : log) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
+using test::LoggedStore;
 
 // Runs SQL on a database file with a plain connection (how a foreign or broken file comes about).
 void runSql(const std::filesystem::path& file, const std::string& sql) {
