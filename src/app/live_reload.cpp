@@ -122,12 +122,18 @@ std::vector<fs::path> LiveReload::filesOf(const std::string& scene) const {
 void LiveReload::follow(const std::string& scene) {
     scene_ = scene;
     levelSources_.clear();
+    wiring_.reset();
     if (tool_) {
+        // A game level's wiring beside the tool; a level outside the game's list (the guide's example)
+        // under examples/levels.
         const fs::path levels = tool_->parent_path();
         std::error_code ec;
-        if (fs::is_regular_file(levels / (scene + ".json"), ec)) {
-            levelSources_ = {levels / (scene + ".json"), levels / "school.txt", *tool_};
+        for (const fs::path& folder : {levels, assets_.parent_path() / "examples" / "levels"}) {
+            if (!fs::is_regular_file(folder / (scene + ".json"), ec)) continue;
+            wiring_ = (folder / (scene + ".json")).lexically_normal();
+            levelSources_ = {*wiring_, levels / "school.txt", *tool_};
             for (auto& f : levelSources_) f = f.lexically_normal();
+            break;
         }
     }
     std::vector<fs::path> files = filesOf(scene);
@@ -141,7 +147,11 @@ bool LiveReload::isLevelSource(const fs::path& file) const {
 }
 
 bool LiveReload::runLevelTool() {
-    ProgramResult r = runProgram({"python3", tool_->string()}, tool_->parent_path().parent_path().string());
+    // Only the running level is built (the whole set takes the tool most of a second), into this assets
+    // folder; it writes the same scene as a run over every level would.
+    std::vector<std::string> argv = {"python3", tool_->string()};
+    if (wiring_) argv.insert(argv.end(), {"--wiring", wiring_->string(), "--out", (assets_ / "scenes").string()});
+    ProgramResult r = runProgram(argv, tool_->parent_path().parent_path().string());
     if (r.started && r.exitCode == 0) return true;
     faults_.clear();
     std::istringstream lines(r.output);

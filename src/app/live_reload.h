@@ -1,6 +1,7 @@
 // `hallpass --live`: the running scene follows its files. It watches the scene file, the prefabs it builds
 // from (and theirs), the material library, the textures and clips its data names and, for a level made
-// by the level tool, the level's wiring file and the school plan. After a save it rebuilds the scene
+// by the level tool, the level's wiring file (tools/levels/NAME.json, or examples/levels/NAME.json for a
+// level outside the game's list) and the school plan. After a save it rebuilds the scene
 // (through tools/levels/make_levels.py first when a level source changed) and puts the player back where
 // they stood, looking where they looked, with the level's clock where it was. A change that brings
 // faults loads nothing: the running scene stays, and faults() lists them until a later save fixes them.
@@ -63,6 +64,7 @@ class LiveReload {
     FileWatch watch_;
     std::vector<std::filesystem::path> watched_;
     std::vector<std::filesystem::path> levelSources_;
+    std::optional<std::filesystem::path> wiring_;  // the running scene's wiring file, if the tool builds it
     std::vector<std::string> faults_;
     std::optional<Kept> pendingClock_;
     int reloads_ = 0;

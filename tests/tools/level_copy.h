@@ -1,5 +1,5 @@
 // A copy of the game's assets and level sources in a fresh temporary folder, for tests that change files
-// on disk as a level maker would: <root>/assets and <root>/tools/levels.
+// on disk as a level maker would: <root>/assets, <root>/tools/levels and <root>/examples.
 #pragma once
 
 #include <filesystem>
@@ -21,9 +21,11 @@ class LevelCopy {
         fs::copy(shippedAssets().parent_path() / "tools" / "levels", root_ / "tools" / "levels",
                  fs::copy_options::recursive);
         std::filesystem::remove_all(root_ / "tools" / "levels" / "__pycache__");
+        fs::copy(shippedAssets().parent_path() / "examples", root_ / "examples", fs::copy_options::recursive);
     }
     std::filesystem::path assets() const { return root_ / "assets"; }
     std::filesystem::path levels() const { return root_ / "tools" / "levels"; }
+    std::filesystem::path examples() const { return root_ / "examples"; }
     std::filesystem::path scene(const std::string& name) const {
         return assets() / "scenes" / (name + ".json");
     }

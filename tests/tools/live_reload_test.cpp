@@ -187,6 +187,27 @@ INSTANTIATE_TEST_SUITE_P(Methods, LiveReloadTest,
                                                                             : std::string("Poll");
                          });
 
+TEST(LiveReloadOfALevelOutsideTheList, RebuildsItsOwnWiringFileOnly) {
+    LevelCopy files;
+    fs::copy_file(files.examples() / "scenes" / "Homework.json", files.scene("Homework"));
+    const std::string level1 = readBytes(files.scene("Level1"));
+    GameFixture fixture(1, files.assets());
+    fixture.loadScene("Homework");
+    LiveReload live(fixture.game());
+    fixture.frames(10, kDt);
+    LevelCopy::editJson(files.examples() / "levels" / "Homework.json", [](json& w) {
+        json* cabinet = nullptr;
+        for (auto& g : w["groups"])
+            if (!cabinet) cabinet = findSceneObject(g["children"], "Cabinet");
+        ASSERT_NE(cabinet, nullptr);
+        (*cabinet)["position"][0] = -8.0f;
+    });
+    ASSERT_TRUE(untilReloadTried(fixture, live));
+    EXPECT_TRUE(live.faults().empty()) << live.faults().front();
+    EXPECT_NEAR(positionOf(fixture, "Pickups/Cabinet").x, -8.0f, 1e-4f);
+    EXPECT_EQ(readBytes(files.scene("Level1")), level1) << "the game's levels were left alone";
+}
+
 TEST(FaultsPanel, ShowsTheLinesThatValidatePrints) {
     LevelCopy files;
     LevelCopy::editJson(files.scene("Level1"), [](json& s) {
