@@ -88,7 +88,14 @@ LiveReload::LiveReload(GameHost& game, std::optional<std::string> scene, FileWat
     : game_(game), assets_(fs::absolute(game.loader().assetsDir()).lexically_normal()), watch_(method) {
     tool_ = levelTool(assets_);
     const std::string running = game_.engine().activeSceneName();
-    follow(!running.empty() ? running : scene.value_or(""));
+    std::string asked = scene.value_or("");
+    // A build index names the scene at that place of the build list.
+    const auto& list = game_.engine().buildList();
+    if (!asked.empty() &&
+        std::all_of(asked.begin(), asked.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+        asked.size() < 4 && std::stoul(asked) < list.size())
+        asked = list[std::stoul(asked)];
+    follow(!running.empty() ? running : asked);
     game_.engine().log().info(std::string("live: watching ") + std::to_string(watched_.size()) +
                               " files of " + scene_ +
                               (watch_.method() == FileWatch::Method::Notify ? " (inotify)" : " (polling)"));
@@ -150,7 +157,8 @@ bool LiveReload::runLevelTool() {
     // Only the running level is built (the whole set takes the tool most of a second), into this assets
     // folder; it writes the same scene as a run over every level would.
     std::vector<std::string> argv = {"python3", tool_->string()};
-    if (wiring_) argv.insert(argv.end(), {"--wiring", wiring_->string(), "--out", (assets_ / "scenes").string()});
+    if (wiring_)
+        argv.insert(argv.end(), {"--wiring", wiring_->string(), "--out", (assets_ / "scenes").string()});
     ProgramResult r = runProgram(argv, tool_->parent_path().parent_path().string());
     if (r.started && r.exitCode == 0) return true;
     faults_.clear();

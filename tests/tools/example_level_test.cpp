@@ -1,7 +1,7 @@
 // The example level of docs/making-a-level.md ("Lost Homework", kept out of the game's build list): the
-// committed scene is what the level tool builds from its wiring file, it loads with no fault, and its
-// routes end as the guide says at 30, 60 and 144 frames per second: the win route completes the level,
-// the caught route gets the player caught.
+// guide shows its wiring file as it is, the committed scene is what the level tool builds from that
+// file, it loads with no fault, and its routes end as the guide says at 30, 60 and 144 frames per
+// second: the win route completes the level, the caught route gets the player caught.
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
@@ -30,6 +30,19 @@ TEST(ExampleLevel, TheCommittedSceneIsWhatTheLevelToolBuildsFromTheWiring) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(readBytes(out / "Homework.json"), exampleScene())
         << "run: tools/levels/make_levels.py --wiring examples/levels/Homework.json --out examples/scenes";
+}
+
+TEST(ExampleLevel, TheGuideShowsTheWiringFileAsItIs) {
+    const std::string guide = readBytes(fs::path(HP_SOURCE_DIR) / "docs" / "making-a-level.md");
+    const auto marker = guide.find("<!-- example-wiring:");
+    ASSERT_NE(marker, std::string::npos);
+    const auto open = guide.find("```json\n", marker);
+    ASSERT_NE(open, std::string::npos);
+    const auto close = guide.find("```", open + 8);
+    ASSERT_NE(close, std::string::npos);
+    const auto shown = nlohmann::json::parse(guide.substr(open + 8, close - open - 8), nullptr, false);
+    ASSERT_FALSE(shown.is_discarded()) << "the guide's block is JSON";
+    EXPECT_EQ(shown, nlohmann::json::parse(readBytes(kExamples / "levels" / "Homework.json")));
 }
 
 TEST(ExampleLevel, LoadsWithNoFault) {

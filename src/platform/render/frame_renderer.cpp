@@ -88,7 +88,7 @@ void FrameRenderer::reloadTexture(const std::string& path) {
     for (auto* cache : {&textures_, &materialTextures_}) {
         auto it = cache->find(path);
         if (it == cache->end()) continue;
-        if (it->second != 0) device_->destroyTexture(it->second);
+        if (it->second) device_->destroyTexture(it->second);
         cache->erase(it);
     }
 }
