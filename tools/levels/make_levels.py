@@ -525,11 +525,12 @@ def level_scene(plan, wiring, where):
         {"name": "PlayerStart",
          "comment": "holds the player rig; references to the player use the path PlayerStart/Player",
          "children": [{"prefab": "PlayerRig", "position": player["position"], "rotation": [0, player.get("yaw", 0), 0],
-                       "set": {"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
-                               "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
-                                   "normal_Crosshair": "Canvas/NormalCrosshair",
-                                   "interact_Crosshair": "Canvas/InteractCrosshair",
-                                   "ItemNameText": "Canvas/ItemName"}}}}]},
+                       "set": deep_merge({"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
+                                          "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
+                                              "normal_Crosshair": "Canvas/NormalCrosshair",
+                                              "interact_Crosshair": "Canvas/InteractCrosshair",
+                                              "ItemNameText": "Canvas/ItemName"}}},
+                                         player.get("set", {}))}]},
     ]
     if "minimap" not in wiring:
         objects.append({"name": "MinimapCamera", "comment": "top-down view of the school for the minimap; off in this level",
