@@ -74,6 +74,14 @@ const Route kRoutes[] = {
      "You were supposed to wait until the teacher was not looking.", 40, 0},
     // ... hiding in the gym until the two and a half minutes are up.
     {"Level7", "Level7-timeout.json", Ends::Failed, "You ran out of time.", 175, 0},
+    // Level 8: two eggs down the corridor lanes, four from the cafeteria patch; the HUD counter ends on
+    // "6 / 6".
+    {"Level8", "Level8-win.json", Ends::Won, nullptr, 56, 0, {}, {"6 / 6"}},
+    {"Level8", "Level8-win.json", Ends::Won, nullptr, 56, 0.5, {}, {"6 / 6"}},
+    // ... standing in the middle of the corridor by the cafeteria door as Mr. Dunn comes east.
+    {"Level8", "Level8-caught.json", Ends::Failed, "You got caught.", 40, 0},
+    // ... waiting in the entrance hall until the two and a half minutes are up.
+    {"Level8", "Level8-timeout.json", Ends::Failed, "You ran out of time.", 176, 0},
     // Level 10: the diploma in the principal's first doze (his note read and put away, the class photo
     // examined), a stone for each guard (two hits, the count "2 / 2"), out through the main door.
     {"Level10",
