@@ -202,14 +202,17 @@ PhysicsSystem::~PhysicsSystem() {
     for (Area2D* a : areas_) a->system_ = nullptr;
 }
 
+PhysicsSystem::Tracked* PhysicsSystem::trackedOf(BodyId body) const {
+    return body < byBody_.size() ? byBody_[body] : nullptr;
+}
+
 PhysicsSystem::Tracked* PhysicsSystem::find(const Collider& c) const {
-    auto it = byBody_.find(c.body_);
-    return it == byBody_.end() ? nullptr : it->second;
+    return trackedOf(c.body_);
 }
 
 Collider* PhysicsSystem::colliderOf(BodyId body) const {
-    auto it = byBody_.find(body);
-    return it == byBody_.end() ? nullptr : it->second->collider;
+    Tracked* t = trackedOf(body);
+    return t ? t->collider : nullptr;
 }
 
 void PhysicsSystem::addCollider(Collider& c) {
@@ -334,6 +337,7 @@ void PhysicsSystem::createBody(Collider& c) {
     }
     t->change = tr.changeCount();
     c.body_ = t->body;
+    if (byBody_.size() <= t->body) byBody_.resize(t->body + 1, nullptr);
     byBody_[t->body] = t.get();
     refreshListeners(*t);
     tracked_.push_back(std::move(t));
@@ -367,7 +371,7 @@ void PhysicsSystem::destroyBody(Tracked& t) {
         t.rigidbody->body_ = 0;
     }
     world_.destroyBody(t.body);
-    byBody_.erase(t.body);
+    if (t.body < byBody_.size()) byBody_[t.body] = nullptr;
     t.collider->body_ = 0;
 }
 
@@ -512,17 +516,17 @@ void PhysicsSystem::dispatchTriggers() {
     for (const auto& e : triggerEvents_) {
         for (int side = 0; side < 2; ++side) {
             // Looked up each time: a callback may have switched either collider off.
-            auto self = byBody_.find(side == 0 ? e.a : e.b);
-            auto other = byBody_.find(side == 0 ? e.b : e.a);
-            if (self == byBody_.end() || other == byBody_.end()) break;
-            Tracked& told = *self->second;
+            Tracked* self = trackedOf(side == 0 ? e.a : e.b);
+            Tracked* other = trackedOf(side == 0 ? e.b : e.a);
+            if (!self || !other) break;
+            Tracked& told = *self;
             refreshListeners(told);
             if (told.listeners->empty()) continue;
             // Held while scripts run: one of them may remove either collider or change the components.
+            // The scripts are held by the list; the collider told about is not touched again.
             const std::shared_ptr<const Listeners> listeners = told.listeners;
-            const std::shared_ptr<Component> keepSelf = told.collider->selfShared();
-            const std::shared_ptr<Component> keepOther = other->second->collider->selfShared();
-            Collider& with = *other->second->collider;
+            const std::shared_ptr<Component> keepOther = other->collider->selfShared();
+            Collider& with = *other->collider;
             for (const auto& comp : *listeners) {
                 if (!comp->isActiveAndEnabled()) continue;
                 switch (e.phase) {

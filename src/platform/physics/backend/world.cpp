@@ -84,14 +84,13 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
-    for (auto& [id, b] : bodies) {
-        if (b->enabled) world.removeRigidBody(b->rigid.get());
+    for (auto& b : bodies) {
+        if (b && b->enabled) world.removeRigidBody(b->rigid.get());
     }
 }
 
 Body* World::Impl::find(BodyId id) {
-    auto it = bodies.find(id);
-    return it == bodies.end() ? nullptr : it->second.get();
+    return id < bodies.size() ? bodies[id].get() : nullptr;
 }
 
 Body& World::Impl::body(BodyId id) {
@@ -208,7 +207,6 @@ void World::Impl::refreshBounds() {
 void World::Impl::forgetPairs(BodyId id) {
     auto involves = [id](std::uint64_t key) { return pairFirst(key) == id || pairSecond(key) == id; };
     std::erase_if(triggerPairs, involves);
-    std::erase_if(triggerPairSet, involves);
     std::erase_if(contactPairs, involves);
 }
 
@@ -217,7 +215,7 @@ void World::Impl::testTriggerPair(const btCollisionObject& x, const btCollisionO
     const Body* b = bodyOf(&y);
     if (!a || !b || a == b) return;
     const std::uint64_t key = pairKey(a->id, b->id);
-    const bool was = triggerPairSet.count(key) != 0;
+    const bool was = hasPair(triggerPairs, key);
     // Neither side can have moved since the last step: the answer stands (Bullet's dispatcher skips such
     // pairs too, and their old contacts stayed).
     if (!x.isActive() && !y.isActive()) {
@@ -250,7 +248,7 @@ void World::Impl::collectEvents() {
         const std::uint64_t key = pairKey(a->id, b->id);
         if (a->trigger || b->trigger) {
             if (overlapTest) continue;  // left over from a switch of test; the overlap test answered it
-            float limit = triggerPairSet.count(key) ? kTriggerKeepDistance : kTriggerEnterDistance;
+            float limit = hasPair(triggerPairs, key) ? kTriggerKeepDistance : kTriggerEnterDistance;
             if (closest <= limit) nowTriggers.push_back(key);
             continue;
         }
@@ -281,11 +279,9 @@ void World::Impl::collectEvents() {
     while (prev != triggerPairs.end() || now != nowTriggers.end()) {
         if (now == nowTriggers.end() || (prev != triggerPairs.end() && *prev < *now)) {
             triggerEvents.push_back({TriggerPhase::Leave, pairFirst(*prev), pairSecond(*prev)});
-            triggerPairSet.erase(*prev);
             ++prev;
         } else if (prev == triggerPairs.end() || *now < *prev) {
             triggerEvents.push_back({TriggerPhase::Enter, pairFirst(*now), pairSecond(*now)});
-            triggerPairSet.insert(*now);
             ++now;
         } else {
             triggerEvents.push_back({TriggerPhase::Stay, pairFirst(*now), pairSecond(*now)});
@@ -305,8 +301,8 @@ World::~World() = default;
 
 void World::setGravity(Vec3 gravity) {
     impl_->world.setGravity(toBt(gravity));
-    for (auto& [id, b] : impl_->bodies) {
-        if (b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
+    for (auto& b : impl_->bodies) {
+        if (b && b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
     }
 }
 
@@ -324,8 +320,8 @@ void World::setLayersCollide(int layerA, int layerB, bool collide) {
         masks[a] &= ~layerBit(b);
         masks[b] &= ~layerBit(a);
     }
-    for (auto& [id, body] : impl_->bodies) {
-        if ((body->layer == a || body->layer == b) && body->enabled) {
+    for (auto& body : impl_->bodies) {
+        if (body && (body->layer == a || body->layer == b) && body->enabled) {
             impl_->removeFromWorld(*body);
             impl_->addToWorld(*body);
         }
@@ -362,7 +358,9 @@ BodyId World::createBody(const BodyDesc& desc) {
         impl_->bodiesSinceTreeRebuild = 0;
         impl_->stepsUntilTreeRebuild = 4;  // Bullet moves untouched bodies to its fixed tree within 3 steps
     }
-    impl_->bodies.emplace(id, std::move(b));
+    if (impl_->bodies.size() <= id) impl_->bodies.resize(id + 1);
+    impl_->bodies[id] = std::move(b);
+    ++impl_->liveBodies;
     return id;
 }
 
@@ -390,11 +388,12 @@ void World::destroyBody(BodyId id) {
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
     for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
-    impl_->bodies.erase(id);
+    impl_->bodies[id].reset();
+    --impl_->liveBodies;
 }
 
 bool World::contains(BodyId id) const {
-    return impl_->bodies.count(id) != 0;
+    return impl_->find(id) != nullptr;
 }
 
 void World::setEnabled(BodyId id, bool enabled) {
@@ -461,8 +460,8 @@ void World::setTriggerTest(TriggerTest test) {
     impl_->dispatcher.setNearCallback(overlap ? &overlapTestForTriggers
                                               : &btCollisionDispatcher::defaultNearCallback);
     // Pairs are filtered when they are made: make them again under the new filter.
-    for (auto& [id, body] : impl_->bodies) {
-        if (!body->enabled) continue;
+    for (auto& body : impl_->bodies) {
+        if (!body || !body->enabled) continue;
         impl_->removeFromWorld(*body);
         impl_->addToWorld(*body);
     }
@@ -702,7 +701,7 @@ bool World::moverGrounded(BodyId mover) const {
 }
 
 std::size_t World::bodyCount() const {
-    return impl_->bodies.size();
+    return impl_->liveBodies;
 }
 
 }  // namespace hp::physics
