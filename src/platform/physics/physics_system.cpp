@@ -162,20 +162,21 @@ void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
 using Listeners = std::vector<std::shared_ptr<Component>>;
 
 struct PhysicsSystem::Tracked {
+    // What every step reads of every collider, static ones included, first: one cache line.
+    Role role = Role::Static;
+    int hotSteps = 0;          // static colliders changed lately are read every step
+    std::uint64_t change = 0;  // transform change count the body matches
+    const Transform* transform = nullptr;
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's object (fixed while it is attached)
-    const Transform* transform = nullptr;
     BodyId body = kNoBody;
-    Role role = Role::Static;
     Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
-    std::uint64_t change = 0;        // transform change count the body matches
     ShapeState shape;
     RawShape raw;
     BodyState bodyState;
     bool trigger = false;
     int layer = 0;
     float friction = 0, bounciness = 0;
-    int hotSteps = 0;  // static colliders changed lately are read every step
     bool reportedBadValue = false;
     std::shared_ptr<const Listeners> listeners;
     const GameObject* listenerBody = nullptr;  // the rigid body's object when it is another one
@@ -227,6 +228,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
     for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
         if ((*it)->collider != &c) continue;
         destroyBody(**it);
+        std::erase(simulated_, it->get());
         tracked_.erase(it);
         break;
     }
@@ -340,6 +342,7 @@ void PhysicsSystem::createBody(Collider& c) {
     if (byBody_.size() <= t->body) byBody_.resize(t->body + 1, nullptr);
     byBody_[t->body] = t.get();
     refreshListeners(*t);
+    if (t->role == Role::Dynamic) simulated_.push_back(t.get());
     tracked_.push_back(std::move(t));
 }
 
@@ -485,9 +488,8 @@ bool PhysicsSystem::syncOne(Tracked& t) {
 }
 
 void PhysicsSystem::syncBack() {
-    for (auto& tp : tracked_) {
+    for (Tracked* tp : simulated_) {
         Tracked& t = *tp;
-        if (t.role != Role::Dynamic) continue;
         Rigidbody& rb = *t.rigidbody;
         const bool targeted = rb.hasMoveTarget_ || rb.hasRotationTarget_;
         rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;

@@ -80,7 +80,8 @@ class PhysicsSystem : public System {
     physics::World world_;
     Physics physics_;
     std::vector<std::unique_ptr<Tracked>> tracked_;
-    std::vector<Tracked*> byBody_;  // indexed by body id (the world never reuses one)
+    std::vector<Tracked*> simulated_;  // the dynamic ones, in creation order: what syncBack visits
+    std::vector<Tracked*> byBody_;     // indexed by body id (the world never reuses one)
     std::vector<Collider*> pending_;
     std::vector<Area2D*> areas_;
     std::vector<std::uint64_t> areaPairs_;  // sorted keys of overlapping area indices (by area id)

@@ -24,6 +24,12 @@ bool hasPair(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
     return std::binary_search(sorted.begin(), sorted.end(), key);
 }
 
+// How fast a body came into a contact: a simulated body's velocity from before the step (the step's
+// contact response has changed it since), a kinematic body's scripted motion during the step.
+btVector3 impactVelocity(const Body& b) {
+    return b.motion == Motion::Dynamic ? b.velocityBeforeStep : b.rigid->getLinearVelocity();
+}
+
 int pairFlagsOf(const Body& b) {
     return (b.trigger ? kPairTrigger : 0) | (b.moves() ? kPairMoves : 0) |
            (b.motion == Motion::Dynamic ? kPairDynamic : 0) | (b.listens ? kPairListens : 0);
@@ -256,7 +262,7 @@ void World::Impl::collectEvents() {
         if (closest > (was ? kContactKeepDistance : kContactEnterDistance)) continue;
         nowContacts.push_back(key);
         if (was) continue;
-        ContactEvent event{a->id, b->id, {}, fromBt(a->velocityBeforeStep - b->velocityBeforeStep)};
+        ContactEvent event{a->id, b->id, {}, fromBt(impactVelocity(*a) - impactVelocity(*b))};
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > kContactKeepDistance) continue;
@@ -641,7 +647,10 @@ void World::wake(BodyId id) {
 void World::step(float dt) {
     if (!(dt > 0)) return;
     auto& moving = impl_->world.getNonStaticRigidBodies();
+    // Only simulated bodies: a kinematic one's velocity is its scripted motion, which Bullet works out
+    // afresh in the step, and a crowd has hundreds whose records need not be visited for it.
     for (int i = 0; i < moving.size(); ++i) {
+        if (moving[i]->isStaticOrKinematicObject()) continue;
         if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
     }
     impl_->nowTriggers.clear();

@@ -47,8 +47,8 @@ struct Body {
     std::unique_ptr<MoverState> mover;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
-    btVector3 velocityBeforeStep{0, 0, 0};
-    std::vector<BodyId> ignored;  // bodies this one never touches (dropped on removal)
+    btVector3 velocityBeforeStep{0, 0, 0};  // kept for dynamic bodies only
+    std::vector<BodyId> ignored;            // bodies this one never touches (dropped on removal)
 
     bool moves() const { return motion != Motion::Static; }
 };
