@@ -96,12 +96,12 @@ World::Impl::~Impl() {
 }
 
 Body* World::Impl::find(BodyId id) {
-    return id < bodies.size() ? bodies[id].get() : nullptr;
+    return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
 }
 
 Body& World::Impl::body(BodyId id) {
     Body* b = find(id);
-    if (!b) throw std::out_of_range("physics: unknown body " + std::to_string(id));
+    if (!b) throw std::out_of_range("physics: unknown body " + std::to_string(id.value));
     return *b;
 }
 
@@ -340,7 +340,8 @@ bool World::layersCollide(int layerA, int layerB) const {
 
 BodyId World::createBody(const BodyDesc& desc) {
     auto b = std::make_unique<Body>();
-    b->id = impl_->nextId++;
+    b->id = impl_->nextId;
+    impl_->nextId = BodyId{impl_->nextId.value + 1};
     b->motion = desc.motion;
     b->shapeDesc = desc.shape;
     b->overlapShape = clampedShape(desc.shape);
@@ -364,8 +365,8 @@ BodyId World::createBody(const BodyDesc& desc) {
         impl_->bodiesSinceTreeRebuild = 0;
         impl_->stepsUntilTreeRebuild = 4;  // Bullet moves untouched bodies to its fixed tree within 3 steps
     }
-    if (impl_->bodies.size() <= id) impl_->bodies.resize(id + 1);
-    impl_->bodies[id] = std::move(b);
+    if (impl_->bodies.size() <= id.value) impl_->bodies.resize(id.value + 1);
+    impl_->bodies[id.value] = std::move(b);
     ++impl_->liveBodies;
     return id;
 }
@@ -394,7 +395,7 @@ void World::destroyBody(BodyId id) {
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
     for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
-    impl_->bodies[id].reset();
+    impl_->bodies[id.value].reset();
     --impl_->liveBodies;
 }
 
@@ -680,7 +681,8 @@ const std::vector<ContactEvent>& World::contactEvents() const {
 
 MoveResult World::move(BodyId mover, Vec3 displacement) {
     Body& b = impl_->body(mover);
-    if (!b.mover) throw std::invalid_argument("physics: body " + std::to_string(mover) + " is not a mover");
+    if (!b.mover)
+        throw std::invalid_argument("physics: body " + std::to_string(mover.value) + " is not a mover");
     if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
         throw std::invalid_argument("physics: mover displacement is not a number");
     impl_->refreshBounds();
