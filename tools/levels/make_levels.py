@@ -474,7 +474,8 @@ def deep_merge(base, extra):
 
 
 WIRING_KEYS = {"number", "title", "comment", "intro", "objectives", "time", "timed", "settings", "player",
-               "gameManager", "events", "cutscenes", "hud", "minimap", "doors", "closedDoorways", "groups"}
+               "gameManager", "events", "cutscenes", "hud", "minimap", "doors", "closedDoorways", "groups",
+               "uiController"}
 
 
 def level_scene(plan, wiring, where):
@@ -519,17 +520,18 @@ def level_scene(plan, wiring, where):
               "LevelFailedPanel": "MyUI/LevelFailedPanel", "levelTitle": "MyUI/LevelTitle",
               "Tutorial_Intro_Panel": "MyUI/IntroPanel", "FadePanel": "MyUI/FadePanel", "timer_UI": "MyUI/Timer",
               "buttonPress": "Audio/ButtonClick", "loading": "MyUI/Loading"},
-             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}]},
+             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}] + wiring.get("uiController", [])},
         {"prefab": "HUD", "set": hud_set},
         {"prefab": "HUDIcons"},
         {"name": "PlayerStart",
          "comment": "holds the player rig; references to the player use the path PlayerStart/Player",
          "children": [{"prefab": "PlayerRig", "position": player["position"], "rotation": [0, player.get("yaw", 0), 0],
-                       "set": {"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
-                               "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
-                                   "normal_Crosshair": "Canvas/NormalCrosshair",
-                                   "interact_Crosshair": "Canvas/InteractCrosshair",
-                                   "ItemNameText": "Canvas/ItemName"}}}}]},
+                       "set": deep_merge({"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
+                                          "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
+                                              "normal_Crosshair": "Canvas/NormalCrosshair",
+                                              "interact_Crosshair": "Canvas/InteractCrosshair",
+                                              "ItemNameText": "Canvas/ItemName"}}},
+                                         player.get("set", {}))}]},
     ]
     if "minimap" not in wiring:
         objects.append({"name": "MinimapCamera", "comment": "top-down view of the school for the minimap; off in this level",

@@ -156,6 +156,27 @@ class Building(unittest.TestCase):
         self.assertIn("Level1.json", err)
 
 
+class PlayerAndHudAdditions(unittest.TestCase):
+    def test_player_set_merges_over_the_rigs_own_and_ui_controller_components_are_appended(self):
+        wiring = dict(WIRING, player={"position": [1, 0.92, 1], "yaw": 90,
+                                      "set": {"CamHolder/Camera/ThrowAnimation/Hand": {"active": True},
+                                              "": {"FirstPersonController": {"m_WalkSpeed": 4}}}},
+                      uiController=[{"type": "CustomCameraCounter", "totalCams": 3}])
+        folder = Folder(wirings={"Level1.json": wiring})
+        try:
+            self.assertEqual(folder.run()[0], 0)
+            objects = {o.get("name"): o for o in walk(folder.scene("Level1.json")["objects"])}
+            rig = objects["PlayerStart"]["children"][0]["set"]
+            self.assertEqual(rig["CamHolder/Camera/ThrowAnimation/Hand"], {"active": True})
+            # the level's field joins the rig's movement pad instead of replacing it
+            self.assertEqual(rig[""]["FirstPersonController"], {"tc": "MyUI/Controls/MovementPad", "m_WalkSpeed": 4})
+            self.assertIn("normal_Crosshair", rig["CamHolder/Camera/Interact"]["Grim_RaycastManager"])
+            types = [c["type"] for c in objects["UIController"]["components"]]
+            self.assertEqual(types, ["UIController", "AudioSource", "CustomCameraCounter"])
+        finally:
+            folder.close()
+
+
 class TheSchool(unittest.TestCase):
     def test_every_room_and_doorway_is_drawn(self):
         plan = make_levels.read_plan(os.path.join(make_levels.HERE, "school.txt"))
