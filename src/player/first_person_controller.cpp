@@ -24,6 +24,8 @@ constexpr float kStillSpeedSquared = 1e-6f;
 constexpr float kLandingTiltPitch = 7;
 constexpr float kLandingTiltSeconds = 0.15f;
 constexpr float kPushFactor = 0.1f;
+// A contact whose normal points up at least this much is ground under the player's feet.
+constexpr float kStandingNormalY = 0.7f;
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float roundHalfToEven(float v) {
     const float floor = std::floor(v);
@@ -282,8 +284,9 @@ void FirstPersonController::onPhysicsStep() {
             m_MoveDir += physics.gravity() * m_GravityMultiplier * dt;
         }
 
-        // 5. Move and step. Pushes during the move use what the mover knew before it.
-        pushVelocity_ = cc->velocity();
+        // 5. Move and step. Pushes during the move carry the walk the player asked for: a crate met
+        // head-on stops the mover, so its own velocity would be nothing just when the push matters.
+        pushVelocity_ = Vec3{m_MoveDir.x, 0, m_MoveDir.z};
         m_CollisionFlags = cc->move(m_MoveDir * dt);
         ProgressStepCycle(speed, dt);
     }
@@ -407,7 +410,9 @@ void FirstPersonController::LadderUpdate() {
 
 void FirstPersonController::onMoverHit(const MoverHit& hit) {
     Rigidbody* body = hit.rigidbody;
-    if (m_CollisionFlags == CollisionFlagsBelow) return;
+    // What the player stands on is not pushed. The contact's own normal says so; the last move's
+    // flags would also skip the first touch of a crate by a player walking on the floor.
+    if (hit.normal.y > kStandingNormalY) return;
     if (!body || body->isKinematic) return;
     body->addForceAtPosition(pushVelocity_ * kPushFactor, hit.point, ForceMode::Impulse);
 }

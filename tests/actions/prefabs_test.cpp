@@ -25,20 +25,24 @@ struct Prefabs : ActionFixture {
              instance("Food", "AnApple", {9, 1, 3}), instance("PlayableSound", "ARadio", {10, 1, 3}),
              instance("ThrowArea", "AnArea", {0, 0, 12}), instance("ThrowButton", "AButton", {0, 0, 0}),
              instance("Stone", "AStone", {0, 0, 0}), instance("Egg", "AnEgg", {0, 0, 0}),
-             instance("Minimap", "AMinimap", {0, 0, 0})})));
+             instance("Minimap", "AMinimap", {0, 0, 0}), instance("Diploma", "ADiploma", {11, 1, 3}),
+             instance("Notebook", "ANotebook", {12, 1, 3})})));
     }
 };
 
 TEST(Prefabs, PickupsCarryTheirTagsAndInteractionData) {
     Prefabs f;
-    for (auto [name, tag] : std::vector<std::pair<std::string, std::string>>{{"AKey", "Key"},
-                                                                             {"APick", "LockPick"},
-                                                                             {"ACube", "Cube"},
-                                                                             {"AnItem", "OtherInteractable"},
-                                                                             {"ANote", "Paper"},
-                                                                             {"AThing", "Examine"},
-                                                                             {"AnApple", "Food"},
-                                                                             {"ARadio", "PlayAudio"}}) {
+    for (auto [name, tag] :
+         std::vector<std::pair<std::string, std::string>>{{"AKey", "Key"},
+                                                          {"APick", "LockPick"},
+                                                          {"ACube", "Cube"},
+                                                          {"AnItem", "OtherInteractable"},
+                                                          {"ANote", "Paper"},
+                                                          {"AThing", "Examine"},
+                                                          {"AnApple", "Food"},
+                                                          {"ARadio", "PlayAudio"},
+                                                          {"ADiploma", "OtherInteractable"},
+                                                          {"ANotebook", "OtherInteractable"}}) {
         GameObject& o = f.object(name);
         EXPECT_EQ(o.tag(), tag) << name;
         EXPECT_NE(o.getComponent<Grim_InteractObject>(), nullptr) << name;
@@ -46,6 +50,23 @@ TEST(Prefabs, PickupsCarryTheirTagsAndInteractionData) {
     }
     EXPECT_EQ(f.component<Grim_InteractObject>("AThing").ExaminableObject.get(), &f.object("AThing/CloseUp"));
     EXPECT_EQ(f.component<Grim_Note>("ANote").UI_Note.get(), &f.object("ANote/NoteCanvas/Panel"));
+}
+
+// The diploma and the notebook are drawn by their children; the root's box is what the raycast meets.
+TEST(Prefabs, TheDiplomaAndTheNotebookArePickedUpAndCountedAsOtherItems) {
+    for (auto [prefab, itemName] :
+         std::vector<std::pair<std::string, std::string>>{{"Diploma", "Diploma"}, {"Notebook", "Notebook"}}) {
+        SCOPED_TRACE(prefab);
+        ActionFixture f;
+        f.load(actionScene(instance(prefab, "Item", kInView)));
+        f.frames(1);
+        EXPECT_TRUE(f.object("Canvas/InteractButton").activeSelf());
+        EXPECT_EQ(f.component<Grim_InteractObject>("Item").ItemName, itemName);
+        f.press("Fire1");
+        EXPECT_EQ(f.tally().others, 1);
+        f.frames(1);
+        EXPECT_FALSE(f.exists("Item"));
+    }
 }
 
 TEST(Prefabs, ThrowablesWaitInactiveWithTheirCollidersOff) {

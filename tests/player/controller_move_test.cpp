@@ -167,6 +167,24 @@ TEST_F(Moving, WalkingIntoTheCratePushesIt) {
     EXPECT_GT(crate.transform().position().z, c0.z + 0.5f);
 }
 
+// The Crate prefab the levels push: light and on skids, it slides along without tumbling.
+TEST_F(Moving, WalkingIntoTheCratePrefabSlidesItUpright) {
+    load([](nlohmann::json& scene) {
+        for (auto& o : scene["objects"])
+            if (o["name"] == "Crate")
+                o = {{"prefab", "Crate"}, {"name", "Crate"}, {"position", {-10, 0.4, -14}}};
+    });
+    GameObject& crate = game.object("Crate");
+    const Vec3 c0 = crate.transform().position();
+    teleport({-10, 0.92f, -17}, 0);
+    settle(5);
+    hold("Vertical", 1);
+    game.seconds(2);
+    EXPECT_GT(crate.transform().position().z, c0.z + 0.5f);
+    EXPECT_NEAR(crate.transform().position().y, c0.y, 0.05f);
+    EXPECT_GT(dot(crate.transform().up(), Vec3{0, 1, 0}), 0.95f);
+}
+
 TEST_F(Moving, StandingOnTheCrateDoesNotPushIt) {
     GameObject& crate = game.object("Crate");
     teleport({-10, 1.0f + 0.92f, -14}, 0);

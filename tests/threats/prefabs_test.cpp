@@ -36,11 +36,16 @@ TEST(ThreatPrefabs, EveryPrefabLoadsAndRuns) {
          instance("SecurityCamera", "SecurityCamera", {0, 3, 18}),
          instance("SecurityMonitor", "SecurityMonitor", {-15, 0, -15}),
          instance("Student", "Student", {15, 0, -15}),
-         instance("WalkingStudent", "WalkingStudent", {12, 0, -12})}));
+         instance("WalkingStudent", "WalkingStudent", {12, 0, -12}),
+         instance("Rusty", "Rusty", {-12, 0, -12}),
+         instance("RustyBrother", "RustysBrother", {-15, 0, 5})}));
     f.component<ExtraStudentsWalking>("WalkingStudent").waypoints = {
         Ref<GameObject>(&f.object("Route/StudentPoint"))};
     f.seconds(3);
     EXPECT_LT(distance(f.object("WalkingStudent").transform().position(), Vec3{12, 0, -12}), 7.5f);
+    // Rusty stands where he is put (his agent settles onto the navmesh) until a level gives him a route.
+    const Vec3 rusty = f.object("Rusty").transform().position();
+    EXPECT_LT(distance(Vec3{rusty.x, 0, rusty.z}, Vec3{-12, 0, -12}), 0.05f);
     EXPECT_FALSE(f.gm().gameEnded);
     EXPECT_EQ(f.object("T_Teacher").tag(), "Enemy");
     EXPECT_NE(f.object("T_Teacher").name().find("T_"), std::string::npos);
@@ -101,25 +106,40 @@ TEST(ThreatPrefabs, AChasingTeacherLooksDifferentFromAWalkingOne) {
     EXPECT_GT(f.object("T_Teacher/BodyModel").transform().localEulerAngles().x, walkLean + 10);
 }
 
-TEST(ThreatPrefabs, ASleepingDetentionTeacherLooksDifferentFromAnAwakeOne) {
+// Both seated watchers: the detention teacher and Rusty's brother, who shares her behaviour and children.
+TEST(ThreatPrefabs, ASleepingWatcherLooksDifferentFromAnAwakeOne) {
+    for (const char* prefab : {"DetentionTeacher", "RustyBrother"}) {
+        SCOPED_TRACE(prefab);
+        ThreatFixture f;
+        f.load(threatScene(json::array({instance(
+            prefab, "Watcher", {0, 0, 10},
+            {{"",
+              {{"DetentionTeacherCustomScript", {{"minimumSleepTime", 2}, {"maximumSleepTime", 2}}}}}})})));
+        f.seconds(1);
+        auto& anim = f.animator("Watcher");
+        auto& watcher = f.component<DetentionTeacherCustomScript>("Watcher");
+        ASSERT_TRUE(watcher.isAsleep);
+        EXPECT_EQ(anim.currentStateName(), "Asleep");
+        EXPECT_TRUE(f.object("Watcher/Zzz").activeSelf());
+        EXPECT_GT(f.object("Watcher/BodyModel/Head").transform().localEulerAngles().x, 30);
+        f.runUntil([&] { return !watcher.isAsleep; }, 400);
+        f.seconds(0.5f);
+        EXPECT_EQ(anim.currentStateName(), "SitAwake");
+        EXPECT_FALSE(f.object("Watcher/Zzz").activeSelf());
+        EXPECT_TRUE(f.object("Watcher/SightCollider").activeSelf());
+        EXPECT_TRUE(f.object("Watcher/SightColliderVisible").activeSelf());
+        EXPECT_LT(std::abs(f.object("Watcher/BodyModel/Head").transform().localEulerAngles().x), 5);
+    }
+}
+
+TEST(ThreatPrefabs, RustyWalksTheRouteALevelGivesHim) {
     ThreatFixture f;
-    f.load(threatScene(json::array({instance(
-        "DetentionTeacher", "T_DetentionTeacher", {0, 0, 10},
-        {{"", {{"DetentionTeacherCustomScript", {{"minimumSleepTime", 2}, {"maximumSleepTime", 2}}}}}})})));
-    f.seconds(1);
-    auto& anim = f.animator("T_DetentionTeacher");
-    auto& teacher = f.component<DetentionTeacherCustomScript>("T_DetentionTeacher");
-    ASSERT_TRUE(teacher.isAsleep);
-    EXPECT_EQ(anim.currentStateName(), "Asleep");
-    EXPECT_TRUE(f.object("T_DetentionTeacher/Zzz").activeSelf());
-    EXPECT_GT(f.object("T_DetentionTeacher/BodyModel/Head").transform().localEulerAngles().x, 30);
-    f.runUntil([&] { return !teacher.isAsleep; }, 400);
-    f.seconds(0.5f);
-    EXPECT_EQ(anim.currentStateName(), "SitAwake");
-    EXPECT_FALSE(f.object("T_DetentionTeacher/Zzz").activeSelf());
-    EXPECT_TRUE(f.object("T_DetentionTeacher/SightCollider").activeSelf());
-    EXPECT_TRUE(f.object("T_DetentionTeacher/SightColliderVisible").activeSelf());
-    EXPECT_LT(std::abs(f.object("T_DetentionTeacher/BodyModel/Head").transform().localEulerAngles().x), 5);
+    f.load(threatScene(
+        {{{"name", "Route"}, {"children", json::array({instance("Waypoint", "RustyPoint", {-4, 0, -12})})}},
+         instance("Rusty", "Rusty", {-12, 0, -12})}));
+    f.component<ExtraStudentsWalking>("Rusty").waypoints = {Ref<GameObject>(&f.object("Route/RustyPoint"))};
+    f.seconds(6);
+    EXPECT_LT(distance(f.object("Rusty").transform().position(), Vec3{-4, 0, -12}), 1.5f);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ be checked against a fresh run. Usage:
     tools/levels/make_levels.py --describe print the rooms and doorways with their coordinates
 
 Map of this file: SURFACES (the look of every surface, by kind) - plan reading - rectangle merging -
-the school's objects (floors, walls, paint, lockers, lintels, lights, furniture) - a level's standard
+the school's objects (floors, walls, paint, lockers, lintels, lights, furniture, decor) - a level's standard
 objects (manager, HUD, player, cameras) - wiring - JSON layout - main.
 """
 import argparse
@@ -23,6 +23,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+PREFABS = os.path.join(ROOT, "assets", "prefabs")
 
 # ---------------------------------------------------------------- surfaces
 # Every surface of the school by kind: the renderer fields it gets. One table, so the look of the
@@ -121,7 +122,8 @@ class Plan:
         self.rooms = {}   # letter -> dict(name, floor, wall, ground, light, spacing)
         self.room_order = []
         self.doors = {}   # letter -> name
-        self.props = []   # dicts
+        self.props = []   # dicts: a surface "kind" (a plain box) or a "prefab" (furniture), both with a collider
+        self.decor = []   # dicts: prefab instances without a collider of their own
         self.grid = []    # list of strings, padded
 
     # cell centre in world metres
@@ -190,6 +192,17 @@ def read_plan(path):
                                    "size": [float(v) for v in words[4:7]], "yaw": float(words[7]),
                                    "name": words[8], "lift": float(words[9]) if len(words) > 9 else 0.0,
                                    "where": where})
+            elif key == "furniture":
+                check_prefab(words[1])
+                plan.props.append({"prefab": words[1], "x": float(words[2]), "z": float(words[3]),
+                                   "size": [float(v) for v in words[4:7]], "yaw": float(words[7]),
+                                   "name": words[8], "lift": float(words[9]) if len(words) > 9 else 0.0,
+                                   "where": where})
+            elif key == "decor":
+                check_prefab(words[1])
+                plan.decor.append({"prefab": words[1], "x": float(words[2]), "z": float(words[3]),
+                                   "yaw": float(words[4]), "name": words[5],
+                                   "lift": float(words[6]) if len(words) > 6 else 0.0, "where": where})
             elif key == "plan":
                 in_plan = True
             else:
@@ -211,10 +224,16 @@ def read_plan(path):
                 continue
             raise PlanError("%s:%d: unknown cell '%s' (not a wall, room or doorway)" % (where, col + 1, ch))
         plan.grid.append(row.ljust(width))
-    for p in plan.props:
+    for p in plan.props + plan.decor:
         if not plan.cell_at(p["x"], p["z"]).isupper():
-            raise PlanError("%s: prop %s does not stand in a room" % (p["where"], p["name"]))
+            raise PlanError("%s: %s %s does not stand in a room" % (p["where"], "decor" if p in plan.decor else "prop",
+                                                                    p["name"]))
     return plan
+
+
+def check_prefab(name):
+    if not os.path.isfile(os.path.join(PREFABS, name + ".json")):
+        raise PlanError("unknown prefab '%s' (no assets/prefabs/%s.json)" % (name, name))
 
 
 # ---------------------------------------------------------------- rectangles
@@ -390,14 +409,26 @@ def school_objects(plan):
                 elif room:
                     run[2] = k
 
-    # furniture
+    # furniture: plain boxes of a surface kind, or prefabs whose root box collider the size scales, so both
+    # take up the same volume (the same collider and navmesh obstacle)
     for p in plan.props:
         letter = plan.cell_at(p["x"], p["z"])
         sx, sy, sz = p["size"]
-        o = box(p["name"], p["kind"], p["x"], p["lift"] + sy / 2, p["z"], sx, sy, sz)
+        if "prefab" in p:
+            o = {"prefab": p["prefab"], "name": p["name"], "position": vec(p["x"], p["lift"] + sy / 2, p["z"]),
+                 "scale": vec(sx, sy, sz)}
+        else:
+            o = box(p["name"], p["kind"], p["x"], p["lift"] + sy / 2, p["z"], sx, sy, sz)
         if p["yaw"]:
             o["rotation"] = vec(0, p["yaw"], 0)
-            o = {k: o[k] for k in ("name", "position", "rotation", "scale", "components")}
+            o = {k: o[k] for k in ("prefab", "name", "position", "rotation", "scale", "components") if k in o}
+        room_children[letter]["props"].append(o)
+    # decor: prefabs at their own size with no collider (chairs tucked under desks, windows on the walls)
+    for p in plan.decor:
+        letter = plan.cell_at(p["x"], p["z"])
+        o = {"prefab": p["prefab"], "name": p["name"], "position": vec(p["x"], p["lift"], p["z"])}
+        if p["yaw"]:
+            o["rotation"] = vec(0, p["yaw"], 0)
         room_children[letter]["props"].append(o)
 
     rooms = []

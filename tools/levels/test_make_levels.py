@@ -76,6 +76,10 @@ class PlanReading(unittest.TestCase):
             (SMALL_PLAN.replace("door a GymDoor", "door a"), "malformed 'door' line"),
             (SMALL_PLAN.replace("plan\n", ""), "no 'plan' section"),
             (SMALL_PLAN.replace("plan\n", "colour red\nplan\n"), "school.txt:7: unknown line 'colour'"),
+            (SMALL_PLAN.replace("plan\n", "furniture NoSuchDesk 1 1 1 1 1 0 D\nplan\n"),
+             "school.txt:7: unknown prefab 'NoSuchDesk' (no assets/prefabs/NoSuchDesk.json)"),
+            (SMALL_PLAN.replace("plan\n", "decor SchoolChair 0.25 0.25 0 C\nplan\n"), "decor C does not stand in a room"),
+            (SMALL_PLAN.replace("plan\n", "decor SchoolChair 1 1\nplan\n"), "school.txt:7: malformed 'decor' line"),
         ]
         for plan, message in cases:
             folder = Folder(plan, {"Level1.json": WIRING})
@@ -175,6 +179,38 @@ class PlayerAndHudAdditions(unittest.TestCase):
             self.assertEqual(types, ["UIController", "AudioSource", "CustomCameraCounter"])
         finally:
             folder.close()
+
+
+class Furniture(unittest.TestCase):
+    """A furniture prefab takes the place of a plain prop box: the same centre, the same size; decor comes
+    at its own size, with nothing but the prefab's own objects."""
+
+    def test_a_desk_prefab_fills_the_box_a_prop_would_and_a_chair_stands_at_its_own_size(self):
+        plan = SMALL_PLAN.replace("plan\n", "furniture StudentDesk 3 1 1.4 0.75 0.8 90 Desk\n"
+                                             "decor SchoolChair 3.25 1.25 180 Chair\n"
+                                             "decor Window 3 1.5 0 Pane 1.5\nplan\n")
+        plain = SMALL_PLAN.replace("plan\n", "prop desk.student 3 1 1.4 0.75 0.8 90 Desk\nplan\n")
+        built = {}
+        for key, text in (("prefab", plan), ("box", plain)):
+            folder = Folder(text, {"Level1.json": WIRING})
+            try:
+                self.assertEqual(folder.run()[0], 0)
+                built[key] = {o.get("name"): o for o in walk(folder.scene("Level1.json")["objects"])}
+            finally:
+                folder.close()
+        desk, box = built["prefab"]["Desk"], built["box"]["Desk"]
+        self.assertEqual(desk["prefab"], "StudentDesk")
+        for key in ("position", "rotation", "scale"):
+            self.assertEqual(desk[key], box[key], key)
+        self.assertNotIn("components", desk)  # the prefab's own root collider is the box's
+        with open(os.path.join(make_levels.PREFABS, "StudentDesk.json")) as f:
+            root = json.load(f)
+        self.assertEqual(root["components"], [{"type": "BoxCollider"}])
+        chair = built["prefab"]["Chair"]
+        self.assertEqual(chair, {"prefab": "SchoolChair", "name": "Chair", "position": [3.25, 0, 1.25],
+                                 "rotation": [0, 180, 0]})
+        self.assertEqual(built["prefab"]["Pane"]["position"], [3, 1.5, 1.5])
+        self.assertNotIn("rotation", built["prefab"]["Pane"])
 
 
 class TheSchool(unittest.TestCase):
