@@ -262,8 +262,11 @@ void FirstPersonController::onPhysicsStep() {
         const Transform& tr = transform();
         Vec3 desired = tr.forward() * m_Input.y + tr.right() * m_Input.x;
         Physics& physics = physicsOf(engine());
-        if (auto hit = physics.sphereCast(tr.position(), cc->radius, {0, -1, 0}, cc->height / 2, kAllLayers,
-                                          false)) {
+        // Only ground counts: the sphere also grazes the top edge of a crate the player leans on, and
+        // along that crate's face the walk into it would come to nothing.
+        if (auto hit =
+                physics.sphereCast(tr.position(), cc->radius, {0, -1, 0}, cc->height / 2, kAllLayers, false);
+            hit && hit->normal.y > kStandingNormalY) {
             const Vec3 n = hit->normal;
             desired = desired - n * dot(desired, n);
         }
@@ -414,7 +417,10 @@ void FirstPersonController::onMoverHit(const MoverHit& hit) {
     // flags would also skip the first touch of a crate by a player walking on the floor.
     if (hit.normal.y > kStandingNormalY) return;
     if (!body || body->isKinematic) return;
-    body->addForceAtPosition(pushVelocity_ * kPushFactor, hit.point, ForceMode::Impulse);
+    // Through the centre: a crate goes the way it is walked into. Pushed at the touch point, the
+    // capsule's touch high on its face tips it, and one off its middle spins it until the player slides
+    // off it.
+    body->addForce(pushVelocity_ * kPushFactor, ForceMode::Impulse);
 }
 
 // ---- fields by name --------------------------------------------------------------------------------------

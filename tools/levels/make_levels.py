@@ -506,7 +506,7 @@ def deep_merge(base, extra):
 
 WIRING_KEYS = {"number", "title", "comment", "intro", "objectives", "time", "timed", "settings", "player",
                "gameManager", "events", "cutscenes", "hud", "minimap", "doors", "closedDoorways", "groups",
-               "uiController"}
+               "uiComponents"}
 
 
 def level_scene(plan, wiring, where):
@@ -551,7 +551,8 @@ def level_scene(plan, wiring, where):
               "LevelFailedPanel": "MyUI/LevelFailedPanel", "levelTitle": "MyUI/LevelTitle",
               "Tutorial_Intro_Panel": "MyUI/IntroPanel", "FadePanel": "MyUI/FadePanel", "timer_UI": "MyUI/Timer",
               "buttonPress": "Audio/ButtonClick", "loading": "MyUI/Loading"},
-             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}] + wiring.get("uiController", [])},
+             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}]
+             + wiring.get("uiComponents", [])},
         {"prefab": "HUD", "set": hud_set},
         {"prefab": "HUDIcons"},
         {"name": "PlayerStart",
