@@ -96,7 +96,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     // Frames drawn after the first second (scene load and first uploads left out), for the closing line.
     int timedFrames = 0;
     Clock::time_point timedFrom{};
-    while (!engine.quitRequested() && !game.services().app().app().quitRequested()) {
+    while (!engine.quitRequested() && !game.services().app().control().quitRequested()) {
         events.clear();
         window->pollEvents(events);
         for (auto& e : events) {
@@ -120,18 +120,18 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         }
         settings = PlayerSettings::read(prefs);
         devices.setSettings(settings);
-        devices.update();
-        if (window->fullscreen() != settings.fullScreen) window->setFullscreen(settings.fullScreen);
-        // The menu asks for the phone's full-screen landscape; on a desktop the window's size and mode are
-        // the player's (F11, the settings screen, dragging the border), so the request is taken and left.
-        (void)game.services().app().app().takeWindowSizeRequest();
-        window->setRelativeMouseMode(engine.input().pointerLocked() && focused);
-        window->setCursorVisible(engine.input().pointerVisible());
-
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         dt = std::clamp(dt, 1.0f / 240, 0.1f);
+        devices.update(dt);
+        if (window->fullscreen() != settings.fullScreen) window->setFullscreen(settings.fullScreen);
+        // The menu asks for the phone's full-screen landscape; on a desktop the window's size and mode are
+        // the player's (F11, the settings screen, dragging the border), so the request is taken and left.
+        (void)game.services().app().control().takeWindowSizeRequest();
+        window->setRelativeMouseMode(engine.input().pointerLocked() && focused);
+        window->setCursorVisible(engine.input().pointerVisible());
+
         scripted.beforeFrame(engine.time().unscaledTime);
         game.steerBeforeFrame();
         engine.runFrame(dt);

@@ -32,7 +32,7 @@ struct PlayerSettings {
     int effectsVolume = 100;
     int mouseSensitivity = 5;  // steps 1..20; 5 turns 0.1 look units per pixel
     bool mouseInvertY = false;
-    int padSensitivity = 5;  // steps 1..20; 5 turns 3 look units per frame at full stick
+    int padSensitivity = 5;  // steps 1..20; 5 turns 180 look units a second at full stick
     bool padInvertY = false;
     int padDeadZone = 15;  // percent of the stick's travel
     int graphics = 1;      // 0 low, 1 high (the menu's "Graphics" key)
@@ -50,7 +50,9 @@ struct PlayerSettings {
     void write(PrefsStore& prefs) const;
 
     float mouseLookPerPixel() const { return 0.02f * static_cast<float>(mouseSensitivity); }
-    float padLookPerFrame() const { return 0.6f * static_cast<float>(padSensitivity); }
+    // The pad turns by time, not by frame, so its look speed is the same at any frame rate (3 units a
+    // frame at 60 fps for step 5, as it always felt).
+    float padLookPerSecond() const { return 36.0f * static_cast<float>(padSensitivity); }
     float deadZone() const { return static_cast<float>(padDeadZone) / 100.0f; }
 
     const ActionBinding* binding(std::string_view action) const;

@@ -134,7 +134,7 @@ void FirstPersonController::onUpdate() {
     }
 
     // 4. Look.
-    RotateView();
+    rotateView();
 
     // 5. Jump request.
     if (!m_Jump && !m_onLadder) m_Jump = engine().input().getButtonDown("Jump");
@@ -142,13 +142,13 @@ void FirstPersonController::onUpdate() {
     // 6. Landing.
     if (!m_PreviouslyGrounded && grounded && !m_onLadder) {
         m_JumpBob.start();
-        PlayLandingSound();
+        playLandingSound();
         m_MoveDir.y = 0;
         m_Jumping = false;
     }
     // 7. Walking off an edge.
     if (!grounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
-    // 8.
+    // 8. The ground of this step, for the next one.
     m_PreviouslyGrounded = grounded;
 
     m_JumpBob.advance(engine().time().deltaTime);
@@ -159,7 +159,7 @@ void FirstPersonController::onUpdate() {
             rb->useGravity = false;
             rb->isKinematic = true;
         }
-        LadderUpdate();
+        updateLadder();
     } else {
         LadderObject.reset();
         if (auto* rb = rigbody.get()) {
@@ -180,7 +180,7 @@ void FirstPersonController::updateFalls(bool grounded) {
         fallingDamageThreshold = normalFDTreshold;
         fallDistance = highestPoint - position.y;
         if (fallDistance > normalFDTreshold && applyDam) applyFallingDamage();
-        startSequence("LandingTilt", LandingTilt({kLandingTiltPitch, engine().random().range(-1.0f, 1.0f), 0},
+        startSequence("LandingTilt", landingTilt({kLandingTiltPitch, engine().random().range(-1.0f, 1.0f), 0},
                                                  kLandingTiltSeconds));
     }
     if (!grounded) {
@@ -205,7 +205,7 @@ void FirstPersonController::applyFallingDamage() {
     if (auto* health = healthScript.get()) health->Damage(FallingDamage(fallDistance, fallDamageMultiplier));
 }
 
-Sequence FirstPersonController::LandingTilt(Vec3 angles, float duration) {
+Sequence FirstPersonController::landingTilt(Vec3 angles, float duration) {
     GameObject* effect = fallEffect.get();
     GameObject* item = fallEffectItem.get();
     const Quat s = effect ? effect->transform().localRotation() : Quat{};
@@ -236,7 +236,7 @@ Vec2 FirstPersonController::lookDelta() const {
             in.getAxis("Mouse Y") * m_MouseLook.YSensitivity};
 }
 
-void FirstPersonController::RotateView() {
+void FirstPersonController::rotateView() {
     Camera* cam = m_Camera.get();
     if (!cam) return;
     m_MouseLook.LookRotation(transform(), cam->transform(), lookDelta(), engine().time().deltaTime);
@@ -244,7 +244,7 @@ void FirstPersonController::RotateView() {
 
 // ---- every physics step ----------------------------------------------------------------------------
 
-void FirstPersonController::GetInput(float& speed) {
+void FirstPersonController::readInput(float& speed) {
     m_Input = {padAxis("Horizontal"), padAxis("Vertical")};
     if (m_Input.length() > 1) m_Input = m_Input * (1.0f / m_Input.length());
     speed = currentSpeed();
@@ -255,7 +255,7 @@ void FirstPersonController::onPhysicsStep() {
     if (!cc) return;
     const float dt = engine().time().fixedDeltaTime;
     float speed = 0;
-    GetInput(speed);
+    readInput(speed);
 
     if (!m_onLadder) {
         // 3. Along the ground under the player.
@@ -279,7 +279,7 @@ void FirstPersonController::onPhysicsStep() {
             m_MoveDir.y = -m_StickToGroundForce;
             if (m_Jump) {
                 m_MoveDir.y = m_JumpSpeed;
-                PlayJumpSound();
+                playJumpSound();
                 m_Jump = false;
                 m_Jumping = true;
             }
@@ -291,11 +291,11 @@ void FirstPersonController::onPhysicsStep() {
         // head-on stops the mover, so its own velocity would be nothing just when the push matters.
         pushVelocity_ = Vec3{m_MoveDir.x, 0, m_MoveDir.z};
         m_CollisionFlags = cc->move(m_MoveDir * dt);
-        ProgressStepCycle(speed, dt);
+        progressStepCycle(speed, dt);
     }
 
     // 6. Camera.
-    UpdateCameraPosition(speed, dt);
+    updateCameraPosition(speed, dt);
     // 7. Cursor.
     m_MouseLook.UpdateCursorLock(engine().input());
 }
@@ -304,16 +304,16 @@ float FirstPersonController::strideFactor() const {
     return m_IsWalking ? 1.0f : m_RunstepLenghten;
 }
 
-void FirstPersonController::ProgressStepCycle(float speed, float stepTime) {
+void FirstPersonController::progressStepCycle(float speed, float stepTime) {
     CharacterController* cc = mover();
     if (moving() && (m_Input.x != 0 || m_Input.y != 0))
         m_StepCycle += (cc->velocity().length() + speed * strideFactor()) * stepTime;
     if (!(m_StepCycle > m_NextStep)) return;
     m_NextStep = m_StepCycle + m_StepInterval;
-    PlayFootStepAudio();
+    playFootstepAudio();
 }
 
-void FirstPersonController::PlayFootStepAudio() {
+void FirstPersonController::playFootstepAudio() {
     CharacterController* cc = mover();
     AudioSource* source = m_AudioSource.get();
     if (!cc || !cc->isGrounded() || !source || m_FootstepSounds.empty()) return;
@@ -328,18 +328,18 @@ void FirstPersonController::PlayFootStepAudio() {
     std::swap(m_FootstepSounds[i], m_FootstepSounds[0]);
 }
 
-void FirstPersonController::PlayLandingSound() {
+void FirstPersonController::playLandingSound() {
     if (auto* source = m_AudioSource.get(); source && !m_LandSound.empty())
         source->playOneShot(m_LandSound, jump_land_volume);
     m_NextStep = m_StepCycle + .5f;
 }
 
-void FirstPersonController::PlayJumpSound() {
+void FirstPersonController::playJumpSound() {
     if (auto* source = m_AudioSource.get(); source && !m_JumpSound.empty())
         source->playOneShot(m_JumpSound, jump_land_volume);
 }
 
-void FirstPersonController::UpdateCameraPosition(float speed, float stepTime) {
+void FirstPersonController::updateCameraPosition(float speed, float stepTime) {
     if (!m_UseHeadBob) return;
     Camera* cam = m_Camera.get();
     CharacterController* cc = mover();
@@ -382,7 +382,7 @@ void FirstPersonController::onTriggerLeave(Collider& other) {
     applyDam = true;
 }
 
-void FirstPersonController::LadderUpdate() {
+void FirstPersonController::updateLadder() {
     CharacterController* cc = mover();
     Camera* cam = m_Camera.get();
     if (!cc) return;

@@ -42,8 +42,8 @@ struct Devices {
     Input input;
     DeviceInput devices{input, PlayerSettings{}};
     void send(const InputEvent& e) { devices.handle(e); }
-    void frame() {
-        devices.update();
+    void frame(float dt = 1.0f / 60) {
+        devices.update(dt);
         input.beginFrame();
     }
 };
@@ -135,6 +135,19 @@ TEST(DeviceInput, PadSticksHonourTheDeadZoneSensitivityAndInvert) {
     d.frame();
     EXPECT_NEAR(d.input.getAxis("Mouse Y"), 6.0f, 1e-5);
     EXPECT_EQ(d.input.lastDevice(), InputDevice::Gamepad);
+}
+
+TEST(DeviceInput, TheLookStickTurnsAsFarInASecondAtEveryFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        Devices d;
+        d.send(axis("rightx", 1.0f));
+        float turned = 0;
+        for (int i = 0; i < fps; ++i) {
+            d.frame(1.0f / static_cast<float>(fps));
+            turned += d.input.getAxis("Mouse X");
+        }
+        EXPECT_NEAR(turned, 180.0f, 0.01f) << fps << " fps";  // step 5: 3 units a frame at 60 fps
+    }
 }
 
 TEST(DeviceInput, MenuKeysAndPadButtonsPressTheNavigationButtons) {
