@@ -93,7 +93,7 @@ void DeviceInput::handle(const InputEvent& e) {
                 const float perPixel = settings_.mouseLookPerPixel();
                 input_.addAxisDelta("Mouse X", e.delta.x * perPixel);
                 input_.addAxisDelta("Mouse Y",
-                                    (settings_.mouseInvertY ? 1.0f : -1.0f) * e.delta.y * perPixel);
+                                    (settings_.mouse.invertY ? 1.0f : -1.0f) * e.delta.y * perPixel);
             }
             break;
         case T::MouseButtonDown:
@@ -190,7 +190,7 @@ void DeviceInput::update(float dt) {
     const float look = settings_.padLookPerSecond() * dt;
     if (dead(lookX_) != 0) input_.addAxisDelta("Mouse X", dead(lookX_) * look);
     if (dead(lookY_) != 0)
-        input_.addAxisDelta("Mouse Y", (settings_.padInvertY ? -1.0f : 1.0f) * dead(lookY_) * look);
+        input_.addAxisDelta("Mouse Y", (settings_.pad.invertY ? -1.0f : 1.0f) * dead(lookY_) * look);
 }
 
 }  // namespace hp

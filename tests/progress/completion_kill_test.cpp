@@ -39,8 +39,7 @@ constexpr float kFrame = 1.0f / 60;
         ui->LevelComplete();
         game.engine().runFrame(kFrame);
         game.services().prefs().waitForSaving();  // saved, not only started, before it is confirmed
-        const char done = 1;
-        if (::write(reportFd, &done, 1) != 1) _exit(5);
+        test::reportStep(reportFd);
     }
 }
 

@@ -47,8 +47,7 @@ long writesHeld(const PrefsStore& store) {
     if (!store->persistent() || write < 0) _exit(3);
     for (;; ++write) {
         store->setInt(keyName(static_cast<int>(write % kKeys)), static_cast<int>(write / kKeys + 1));
-        const char done = 1;
-        if (::write(reportFd, &done, 1) != 1) _exit(4);
+        test::reportStep(reportFd);
     }
 }
 
@@ -91,8 +90,7 @@ constexpr int kGroup = 5;
             for (int key = 0; key < kGroup; ++key) store->setInt("g" + std::to_string(key), batch);
         }
         if (store->hasUnsavedWrites()) _exit(5);
-        const char done = 1;
-        if (::write(reportFd, &done, 1) != 1) _exit(4);
+        test::reportStep(reportFd);
     }
 }
 

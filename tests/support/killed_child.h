@@ -21,6 +21,12 @@ struct KilledChild {
     std::string fault;   // empty, or what went wrong (the child stopped early, did not die of the kill)
 };
 
+// In the child: tells the parent one more step is finished (a child that cannot tell it stops).
+inline void reportStep(int reportFd) {
+    const char done = 1;
+    if (::write(reportFd, &done, 1) != 1) _exit(4);
+}
+
 // Runs `work(reportFd)` in a child (it never returns there), kills the child after `steps` reports and
 // `after` more time, and reaps it.
 inline KilledChild killAfterSteps(const std::function<void(int reportFd)>& work, long steps,

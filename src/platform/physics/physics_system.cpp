@@ -534,51 +534,57 @@ void PhysicsSystem::dispatchTriggers() {
     }
 }
 
-void PhysicsSystem::dispatchTriggersBySearch() {
-    const std::vector<physics::TriggerEvent> events = world_.triggerEvents();
-    for (const auto& e : events) {
+namespace {
+// Calls `fn(event, self, other, side)` for the two colliders of each event in turn (side 0: a is self).
+// The events are a copy, since a callback may change the world's. Each collider is looked up when its
+// turn comes, since a callback may have switched either off; a side whose colliders are gone ends the
+// event. Both are held while scripts run: one of them may remove either.
+template <class Event, class Fn>
+void forBothSides(const PhysicsSystem& system, const std::vector<Event> events, Fn&& fn) {
+    for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
-            // Looked up each time: a callback may have switched either collider off.
-            Collider* self = colliderOf(side == 0 ? e.a : e.b);
-            Collider* other = colliderOf(side == 0 ? e.b : e.a);
+            Collider* self = system.colliderOf(side == 0 ? e.a : e.b);
+            Collider* other = system.colliderOf(side == 0 ? e.b : e.a);
             if (!self || !other) break;
-            // Held while scripts run: one of them may remove either collider.
             const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
-            switch (e.phase) {
-                case physics::TriggerPhase::Enter:
-                    tell(*self, [other](Component& comp) { comp.onTriggerEnter(*other); });
-                    break;
-                case physics::TriggerPhase::Stay:
-                    tell(*self, [other](Component& comp) { comp.onTriggerStay(*other); });
-                    break;
-                case physics::TriggerPhase::Leave:
-                    tell(*self, [other](Component& comp) { comp.onTriggerLeave(*other); });
-                    break;
-            }
+            fn(e, *self, *other, side);
         }
     }
 }
+}  // namespace
+
+void PhysicsSystem::dispatchTriggersBySearch() {
+    forBothSides(*this, world_.triggerEvents(),
+                 [](const physics::TriggerEvent& e, Collider& self, Collider& other, int) {
+                     Collider* with = &other;
+                     switch (e.phase) {
+                         case physics::TriggerPhase::Enter:
+                             tell(self, [with](Component& comp) { comp.onTriggerEnter(*with); });
+                             break;
+                         case physics::TriggerPhase::Stay:
+                             tell(self, [with](Component& comp) { comp.onTriggerStay(*with); });
+                             break;
+                         case physics::TriggerPhase::Leave:
+                             tell(self, [with](Component& comp) { comp.onTriggerLeave(*with); });
+                             break;
+                     }
+                 });
+}
 
 void PhysicsSystem::dispatchContacts() {
-    const std::vector<physics::ContactEvent> events = world_.contactEvents();
-    for (const auto& e : events) {
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = colliderOf(side == 0 ? e.a : e.b);
-            Collider* other = colliderOf(side == 0 ? e.b : e.a);
-            if (!self || !other) break;
-            const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
-            Collision collision;
-            collision.collider = other;
-            collision.gameObject = &other->gameObject();
-            collision.rigidbody = other->attachedRigidbody();
-            // Backend normals point from b toward a; velocity is a's minus b's.
-            const float sign = side == 0 ? 1.0f : -1.0f;
-            for (const auto& p : e.points)
-                collision.contacts.push_back({p.point, p.normal * sign, p.separation});
-            collision.relativeVelocity = e.relativeVelocity * -sign;
-            tell(*self, [&collision](Component& comp) { comp.onCollisionEnter(collision); });
-        }
-    }
+    forBothSides(*this, world_.contactEvents(),
+                 [](const physics::ContactEvent& e, Collider& self, Collider& other, int side) {
+                     Collision collision;
+                     collision.collider = &other;
+                     collision.gameObject = &other.gameObject();
+                     collision.rigidbody = other.attachedRigidbody();
+                     // Backend normals point from b toward a; velocity is a's minus b's.
+                     const float sign = side == 0 ? 1.0f : -1.0f;
+                     for (const auto& p : e.points)
+                         collision.contacts.push_back({p.point, p.normal * sign, p.separation});
+                     collision.relativeVelocity = e.relativeVelocity * -sign;
+                     tell(self, [&collision](Component& comp) { comp.onCollisionEnter(collision); });
+                 });
 }
 
 void PhysicsSystem::addArea(Area2D& a) {
