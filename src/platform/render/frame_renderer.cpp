@@ -84,6 +84,15 @@ TextureId FrameRenderer::materialTexture(const std::string& path) {
     return load(path, true);
 }
 
+void FrameRenderer::reloadTexture(const std::string& path) {
+    for (auto* cache : {&textures_, &materialTextures_}) {
+        auto it = cache->find(path);
+        if (it == cache->end()) continue;
+        if (it->second) device_->destroyTexture(it->second);
+        cache->erase(it);
+    }
+}
+
 TextureId FrameRenderer::load(const std::string& path, bool material) {
     if (path.empty()) return {};
     auto& cache = material ? materialTextures_ : textures_;

@@ -50,6 +50,9 @@ class FrameRenderer {
     TextureId texture(const std::string& path);
     // The same file as a surface texture for materials (repeating, mipmapped, sRGB); cached apart.
     TextureId materialTexture(const std::string& path);
+    // The file changed on disk: its textures are let go, and the next use of the path reads it again.
+    // Only between frames, once nothing drawn still names them.
+    void reloadTexture(const std::string& path);
     TextureId createTexture(const PixelImage& image, bool smooth = true);
 
     RenderTargetId createRenderTarget(int width, int height);
