@@ -66,6 +66,14 @@ const Route kRoutes[] = {
      "You were supposed to wait until Rusty's brother was not looking.", 33, 0},
     // ... in the strip by the door until the ninety seconds are up.
     {"Level4", "Level4-timeout.json", Ends::Failed, "You ran out of time.", 113, 0},
+    // Level 5: the two boxes walked into the store corner, then each money crate run past the guard's
+    // door onto the loading mark while he walks back into the room. Both objectives count (success twice).
+    {"Level5", "Level5-win.json", Ends::Won, nullptr, 64, 0, {"Audio/success", "Audio/success"}},
+    {"Level5", "Level5-win.json", Ends::Won, nullptr, 64, 0.5, {"Audio/success", "Audio/success"}},
+    // ... pushing the first crate at a walk: it crawls, and he comes out while the player is before his door.
+    {"Level5", "Level5-caught.json", Ends::Failed, "You got caught.", 50, 0},
+    // ... waiting by the crates, out of his sight, until the two minutes are up.
+    {"Level5", "Level5-timeout.json", Ends::Failed, "You ran out of time.", 145, 0},
     // Level 6: the three cameras broken from the throw areas (one stone aimed low cracks on the wall
     // first: a miss, then the hit), then the guard knocked out from behind.
     {"Level6", "Level6-win.json", Ends::Won, nullptr, 48, 0, {"Audio/StoneHit", "Audio/hit"}},
