@@ -102,12 +102,12 @@ const Route kRoutes[] = {
     {"Level8", "Level8-timeout.json", Ends::Failed, "You ran out of time.", 176, 0},
     // Level 9: through the gym behind Ms. Park's back to the cafeteria's fire alarm while Rusty is still
     // in the corridor; the bell rings and the cafeteria's corridor door swings open.
-    {"Level9", "Level9-win.json", Ends::Won, nullptr, 34, 0, {"Audio/Alarm", "Audio/DoorOpen"}},
-    {"Level9", "Level9-win.json", Ends::Won, nullptr, 34, 0.5, {"Audio/Alarm", "Audio/DoorOpen"}},
-    // ... standing at the south end of Ms. Park's beat as she comes south.
+    {"Level9", "Level9-win.json", Ends::Won, nullptr, 36, 0, {"Audio/Alarm", "Audio/DoorOpen"}},
+    {"Level9", "Level9-win.json", Ends::Won, nullptr, 36, 0.5, {"Audio/Alarm", "Audio/DoorOpen"}},
+    // ... walking toward the south end of Ms. Park's beat as she comes south.
     {"Level9", "Level9-caught.json", Ends::Failed, "You got caught.", 30, 0},
     // ... hiding in the gym locker while Rusty walks into the office (the level has no clock).
-    {"Level9", "Level9-rusty.json", Ends::Failed, "You failed to stop Rusty.", 48, 0},
+    {"Level9", "Level9-rusty.json", Ends::Failed, "You failed to stop Rusty.", 50, 0},
 };
 
 // Test names and failure lines show the route, not the bytes of the row.
