@@ -63,16 +63,30 @@ void BM_CompletionSavedOnTheCallingThread(benchmark::State& state) {
 }
 BENCHMARK(BM_CompletionSavedOnTheCallingThread)->Unit(benchmark::kMicrosecond);
 
+// A store with one saved key whose write lock another program holds (a second connection inside a write
+// transaction) for as long as this lives; the store saves at frame ends.
+struct LockedStore {
+    test::TempFolder folder;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::open(folder.path());
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> holder{nullptr, &sqlite3_close};
+
+    LockedStore() {
+        prefs->setInt("LevelsUnlocked", 1);
+        sqlite3* raw = nullptr;
+        sqlite3_open((folder / "prefs.sqlite").c_str(), &raw);
+        holder.reset(raw);
+        sqlite3_exec(holder.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        prefs->saveAtFrameEnd(true);
+    }
+    ~LockedStore() { sqlite3_exec(holder.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
+    LockedStore(const LockedStore&) = delete;
+    LockedStore& operator=(const LockedStore&) = delete;
+};
+
 // Another program holds the write lock: each attempt gives up quickly and leaves the write for later.
 void BM_SaveAttemptOnALockedStore(benchmark::State& state) {
-    test::TempFolder folder;
-    auto prefs = PrefsStore::open(folder.path());
-    prefs->setInt("LevelsUnlocked", 1);
-    sqlite3* raw = nullptr;
-    sqlite3_open((folder / "prefs.sqlite").c_str(), &raw);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> holder(raw, &sqlite3_close);
-    sqlite3_exec(holder.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    prefs->saveAtFrameEnd(true);
+    LockedStore locked;
+    PrefsStore* prefs = locked.prefs.get();
     double worst = 0;
     int round = 0;
     for (auto _ : state) {
@@ -83,20 +97,13 @@ void BM_SaveAttemptOnALockedStore(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
     if (!prefs->hasUnsavedWrites()) state.SkipWithError("the lock did not hold");
-    sqlite3_exec(holder.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_SaveAttemptOnALockedStore)->Unit(benchmark::kMicrosecond);
 
 // A locked store at frame end, as the game meets it: most frames skip, some try.
 void BM_FrameEndOnALockedStore(benchmark::State& state) {
-    test::TempFolder folder;
-    auto prefs = PrefsStore::open(folder.path());
-    prefs->setInt("LevelsUnlocked", 1);
-    sqlite3* raw = nullptr;
-    sqlite3_open((folder / "prefs.sqlite").c_str(), &raw);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> holder(raw, &sqlite3_close);
-    sqlite3_exec(holder.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    prefs->saveAtFrameEnd(true);
+    LockedStore locked;
+    PrefsStore* prefs = locked.prefs.get();
     prefs->setInt("LevelsUnlocked", 2);
     double worst = 0;
     for (auto _ : state) {
@@ -108,7 +115,6 @@ void BM_FrameEndOnALockedStore(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst;
-    sqlite3_exec(holder.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_FrameEndOnALockedStore)->Unit(benchmark::kMicrosecond);
 

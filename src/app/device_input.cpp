@@ -93,7 +93,7 @@ void DeviceInput::handle(const InputEvent& e) {
                 const float perPixel = settings_.mouseLookPerPixel();
                 input_.addAxisDelta("Mouse X", e.delta.x * perPixel);
                 input_.addAxisDelta("Mouse Y",
-                                    (settings_.mouseInvertY ? 1.0f : -1.0f) * e.delta.y * perPixel);
+                                    (settings_.mouse.invertY ? 1.0f : -1.0f) * e.delta.y * perPixel);
             }
             break;
         case T::MouseButtonDown:
@@ -175,7 +175,7 @@ std::string DeviceInput::padKey(const std::string& sdlName) {
     return "Pad " + sdlName;
 }
 
-void DeviceInput::update() {
+void DeviceInput::update(float dt) {
     float h = (held("MoveRight") ? 1.0f : 0.0f) - (held("MoveLeft") ? 1.0f : 0.0f);
     float v = (held("MoveForward") ? 1.0f : 0.0f) - (held("MoveBack") ? 1.0f : 0.0f);
     const float zone = settings_.deadZone();
@@ -187,10 +187,10 @@ void DeviceInput::update() {
     };
     input_.setAxis("Horizontal", std::clamp(h + dead(stickX_), -1.0f, 1.0f));
     input_.setAxis("Vertical", std::clamp(v + dead(stickY_), -1.0f, 1.0f));
-    const float look = settings_.padLookPerFrame();
+    const float look = settings_.padLookPerSecond() * dt;
     if (dead(lookX_) != 0) input_.addAxisDelta("Mouse X", dead(lookX_) * look);
     if (dead(lookY_) != 0)
-        input_.addAxisDelta("Mouse Y", (settings_.padInvertY ? -1.0f : 1.0f) * dead(lookY_) * look);
+        input_.addAxisDelta("Mouse Y", (settings_.pad.invertY ? -1.0f : 1.0f) * dead(lookY_) * look);
 }
 
 }  // namespace hp

@@ -28,8 +28,9 @@ class DeviceInput {
     void setSettings(PlayerSettings settings);
     const PlayerSettings& settings() const { return settings_; }
     void handle(const InputEvent& e);
-    // Called once per frame after the events: sticks and held keys become axis values.
-    void update();
+    // Called once per frame after the events, with the coming frame's time: sticks and held keys become
+    // axis values (the look stick turns by time).
+    void update(float dt);
 
     // The pad's button name as bindings spell it ("a" -> "Pad A").
     static std::string padKey(const std::string& sdlName);

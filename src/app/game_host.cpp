@@ -224,7 +224,12 @@ json GameHost::report(const std::vector<std::string>& watch) {
 namespace hp {
 
 bool GameHost::clickButton(GameObject& button) {
-    if (UiSystem* u = ui()) return u->clickButton(button);
+    if (UiSystem* u = ui()) {
+        std::string path = button.path();
+        if (!u->clickButton(button)) return false;
+        if (onRunnerClick) onRunnerClick(path);
+        return true;
+    }
     engine_->log().error("runner: this build has no UI module to click with");
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -69,6 +70,8 @@ class GameHost {
 
     // The runner's click: pointer down, up and click on a UI button; false if it is not clickable now.
     bool clickButton(GameObject& button);
+    // Told of each click clickButton made (a play recorder writes the runner's clicks down too).
+    std::function<void(const std::string& buttonPath)> onRunnerClick;
     // The runner's walkto / lookat: steer the player as a person would (movement pad and look).
     void steer(const ScriptAction& action);
     // Called before each frame: keeps a walk or a turn going.

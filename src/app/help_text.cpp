@@ -23,6 +23,12 @@ Flags
   --assets DIR        the assets folder (default: next to the program, else the source tree)
   --screenshot FILE   windowed: save a PNG of the last frame (with --seconds or --frames)
   --validate          load every scene of the build list and print each fault; exit 1 on any
+  --live              reload the scene when a file of it is saved (scene, prefabs, level source,
+                      textures, clips); faults show in a panel and the running scene stays; the debug
+                      view draws sight and trigger volumes, navmesh, routes and threat states, and F2
+                      cycles it: a fly camera (W A S D, Q E, mouse), off, back over the player's view
+  --record FILE       write the play (clicks, presses, holds, looks, moves) as a runner script that
+                      plays back to the same outcome with --dt at the frame time it was recorded at
   --version           print the version
   --help, -h          this text
 

@@ -1,13 +1,18 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/assets_location.h"
+#include "app/faults_panel.h"
 #include "app/game_host.h"
+#include "app/live_reload.h"
+#include "app/play_recorder.h"
 #include "app/script_player.h"
 
 namespace hp {
@@ -51,8 +56,8 @@ int runValidate(const RunnerOptions& o, const char* argv0) {
     std::error_code ec;
     std::filesystem::remove_all(
         std::filesystem::temp_directory_path() / ("hallpass-validate-" + std::to_string(::getpid())), ec);
-    for (auto& f : faults) std::cout << f << "\n";
-    std::cout << (ok ? "every scene of the build list loads with no fault\n" : "scene validation failed\n");
+    // The windowed game's faults panel shows the same lines (app/faults_panel.h).
+    std::cout << validateText(faults);
     return ok ? 0 : 1;
 }
 
@@ -74,16 +79,38 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
     std::vector<std::string> faults;
     if (!game.start(o.scene, faults)) {
         for (auto& f : faults) std::cerr << f << "\n";
-        return 1;
+        // Live, the run waits for the save that fixes the scene.
+        if (!o.live) return 1;
     }
     ScriptPlayer player(game, std::move(actions));
     const float dt = static_cast<float>(o.dt);
     const long frames = runnerFrameCount(o);
     Engine& e = game.engine();
+    std::unique_ptr<LiveReload> live;
+    if (o.live) live = std::make_unique<LiveReload>(game, o.scene);
+    std::unique_ptr<PlayRecorder> recorder;
+    if (o.record) recorder = std::make_unique<PlayRecorder>(game, o.scene.value_or(""), o.dt, o.seed);
+    // A live run keeps to the clock, so that a level maker's saves land while it runs.
+    const auto began = std::chrono::steady_clock::now();
     for (long i = 0; i < frames && !e.quitRequested(); ++i) {
+        if (live && live->beforeFrame())
+            for (auto& f : live->faults()) std::cerr << f << "\n";
         player.beforeFrame(e.time().unscaledTime);
         game.steerBeforeFrame();
+        if (recorder) recorder->beforeFrame(e.time().unscaledTime);
         e.runFrame(dt);
+        if (recorder) recorder->afterFrame();
+        if (live) {
+            live->afterFrame();
+            std::this_thread::sleep_until(began + std::chrono::duration<double>((i + 1) * o.dt));
+        }
+    }
+    if (recorder) {
+        std::string problem;
+        if (!recorder->write(*o.record, problem)) {
+            std::cerr << "hallpass: " << problem << "\n";
+            return 2;
+        }
     }
     return writeReport(game, o);
 }

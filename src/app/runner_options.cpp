@@ -58,7 +58,8 @@ std::string runnerUsage() {
     return "usage: hallpass [--headless] [--scene NAME|INDEX] [--seconds S | --frames N] [--dt D] [--seed "
            "N]\n"
            "                [--script FILE] [--data-dir DIR] [--report FILE|-] [--watch PATH|TYPE]...\n"
-           "                [--assets DIR] [--screenshot FILE] [--validate] [--version]\n";
+           "                [--assets DIR] [--screenshot FILE] [--validate] [--version]\n"
+           "                [--live] [--record FILE]\n";
 }
 
 std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -79,9 +80,11 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
             o.help = true;
         else if (a == "--version")
             o.version = true;
+        else if (a == "--live")
+            o.live = true;
         else if (a == "--scene" || a == "--script" || a == "--data-dir" || a == "--report" ||
                  a == "--watch" || a == "--assets" || a == "--screenshot" || a == "--seconds" ||
-                 a == "--frames" || a == "--dt" || a == "--seed") {
+                 a == "--frames" || a == "--dt" || a == "--seed" || a == "--record") {
             if (!value(v)) return a + " needs a value";
             if (a == "--scene")
                 o.scene = v;
@@ -97,6 +100,8 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
                 o.assets = v;
             else if (a == "--screenshot")
                 o.screenshot = v;
+            else if (a == "--record")
+                o.record = v;
             else if (a == "--seconds") {
                 double s;
                 if (!parseDouble(v, s)) return "--seconds takes a number of seconds, not \"" + v + "\"";

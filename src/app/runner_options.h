@@ -24,7 +24,9 @@ struct RunnerOptions {
     std::optional<std::string> assets;
     std::optional<std::string> screenshot;
     bool help = false;
-    bool version = false;  // --version: print the game's version and stop
+    bool version = false;               // --version: print the game's version and stop
+    bool live = false;                  // --live: reload the scene when its files change (app/live_reload.h)
+    std::optional<std::string> record;  // --record FILE: write the play as a runner script
 };
 
 // The frame time a run may use, and the longest run: a count beyond this would take days to play.

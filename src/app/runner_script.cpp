@@ -9,6 +9,26 @@ namespace hp {
 using nlohmann::json;
 
 namespace {
+// The key that names each kind of action in a script; the parser and its messages both read it here.
+struct ActionKey {
+    const char* key;
+    ScriptAction::Kind kind;
+};
+constexpr ActionKey kActionKeys[] = {
+    {"click", ScriptAction::Kind::Click},   {"press", ScriptAction::Kind::Press},
+    {"hold", ScriptAction::Kind::Hold},     {"look", ScriptAction::Kind::Look},
+    {"call", ScriptAction::Kind::Call},     {"teleport", ScriptAction::Kind::Teleport},
+    {"walkto", ScriptAction::Kind::WalkTo}, {"lookat", ScriptAction::Kind::LookAt},
+    {"pause", ScriptAction::Kind::Pause},   {"resume", ScriptAction::Kind::Resume},
+};
+const char* actionKey(ScriptAction::Kind kind) {
+    for (const ActionKey& k : kActionKeys)
+        if (k.kind == kind) return k.key;
+    return "?";
+}
+}  // namespace
+
+namespace {
 bool readPoint(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (auto& v : j)
@@ -31,8 +51,6 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
     }
     if (!j.is_array()) return jsonFault(file, base, "script must be a list of actions");
     std::vector<ScriptAction> out;
-    static const char* kKinds[] = {"click",    "press",  "hold",   "look",  "call",
-                                   "teleport", "walkto", "lookat", "pause", "resume"};
     for (size_t i = 0; i < j.size(); ++i) {
         const json& a = j[i];
         // "file: /3: message", or "file: /3/key: message" for a fault in one key of action 3.
@@ -60,10 +78,10 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
             act.at = a["at"].get<double>();
         }
         int kinds = 0;
-        for (int k = 0; k < 10; ++k)
-            if (a.contains(kKinds[k])) {
+        for (const ActionKey& k : kActionKeys)
+            if (a.contains(k.key)) {
                 ++kinds;
-                act.kind = static_cast<ScriptAction::Kind>(k);
+                act.kind = k.kind;
             }
         if (kinds != 1)
             return where +
@@ -75,15 +93,15 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
             static const char* kExtra[] = {"at", "scene", "after",    "value", "for",
                                            "op", "arg",   "position", "yaw",   "comment"};
             bool known =
-                std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return key == k; }) ||
+                std::any_of(std::begin(kActionKeys), std::end(kActionKeys),
+                            [&](const ActionKey& k) { return key == k.key; }) ||
                 std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
             if (!known) return at(key) + "unknown key \"" + key + "\"";
         }
-        const json& v = a[kKinds[static_cast<int>(act.kind)]];
+        const json& v = a[actionKey(act.kind)];
         auto needString = [&](const char* what) -> std::optional<std::string> {
             if (!v.is_string() || v.get<std::string>().empty())
-                return at(kKinds[static_cast<int>(act.kind)]) + "\"" + kKinds[static_cast<int>(act.kind)] +
-                       "\" takes " + what;
+                return at(actionKey(act.kind)) + "\"" + actionKey(act.kind) + "\" takes " + what;
             act.target = v.get<std::string>();
             return std::nullopt;
         };
@@ -137,8 +155,7 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
             case K::LookAt:
                 if (v.is_array()) {
                     if (!readPoint(v, act.position))
-                        return at(kKinds[static_cast<int>(act.kind)]) +
-                               "expected [x, y, z] or an object name";
+                        return at(actionKey(act.kind)) + "expected [x, y, z] or an object name";
                     act.hasPoint = true;
                 } else if (auto e = needString("[x, y, z] or an object name")) {
                     return *e;

@@ -8,6 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "player/first_person_controller.h"
 #include "player/throw_button_script.h"
@@ -124,6 +127,7 @@ void Steering::stepWalk() {
         }
     Vec3 direction{corner.x - position.x, 0, corner.z - position.z};
     direction = direction.normalized();
+    if (aboutToTouchLooseGoal(*p, w.goal, direction)) return endWalk();
     // The pad in the player's own frame: forward is "Vertical", right is "Horizontal".
     const Vec3 local = p->transform().inverseTransformDirection(direction);
     engine_.input().setAxis("Horizontal", local.x);
@@ -140,6 +144,25 @@ void Steering::stepWalk() {
         w.secondsSinceCheck = 0;
         w.checkPosition = position;
     }
+}
+
+bool Steering::aboutToTouchLooseGoal(GameObject& p, const Goal& goal, Vec3 direction) const {
+    if (goal.objectName.empty()) return false;
+    GameObject* target = engine_.find(goal.objectName);
+    auto* cc = p.getComponent<CharacterController>();
+    auto* fpc = p.getComponent<FirstPersonController>();
+    if (!target || !cc || !fpc) return false;
+    // The capsule's lower sphere, swept as far as the next frame may carry the player (a frame can hold
+    // one physics step more than its length) and a hand's breadth more.
+    const Time& time = engine_.time();
+    const float reach = fpc->currentSpeed() * (frameSeconds() + time.fixedDeltaTime) + kStopShortOfLooseGoal;
+    Vec3 feet = p.transform().position();
+    feet.y -= cc->height * 0.5f - cc->radius;
+    const auto hit = physicsOf(engine_).sphereCast(feet, cc->radius, direction, reach, kAllLayers, false);
+    if (!hit || !hit->rigidbody || hit->rigidbody->isKinematic) return false;
+    for (const GameObject* o = &hit->collider->gameObject(); o; o = o->parent())
+        if (o == target) return true;
+    return false;
 }
 
 float Steering::frameSeconds() const {

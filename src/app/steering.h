@@ -1,7 +1,8 @@
 // The runner's walkto and lookat: steer the player as a person would, by feeding the movement pad and
 // the look axes. A walk follows a navmesh path (asked again every frame) until the player is
-// within 0.5 units of the goal, or gives up when the player has not moved for a second. A turn feeds
-// look deltas until the view points at the goal (within half a degree) or three seconds have passed.
+// within 0.5 units of the goal, or gives up when the player has not moved for a second. A walk to a loose
+// body (a crate) stops just short of it, as a person walking up to a crate does: it does not shove it. A turn
+// feeds look deltas until the view points at the goal (within half a degree) or three seconds have passed.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,8 @@ class Steering {
     static constexpr float kStuckCheckSeconds = 1;
     static constexpr float kStuckDistance = 0.1f;
     static constexpr float kMaxTurnSeconds = 3;
+    // How far short of a loose body a walk to it stops, beyond what the next frame may carry the player.
+    static constexpr float kStopShortOfLooseGoal = 0.05f;
 
     explicit Steering(Engine& engine) : engine_(engine) {}
     void begin(const ScriptAction& action);
@@ -52,6 +55,9 @@ class Steering {
     std::optional<Vec3> goalPosition(const Goal& goal) const;
     std::string describe(const Goal& goal) const;
     void stepWalk();
+    // Whether the player, heading along `direction`, would touch the walk's goal within the next frame
+    // and the goal is a body the player pushes.
+    bool aboutToTouchLooseGoal(GameObject& player, const Goal& goal, Vec3 direction) const;
     void stepTurn();
     void endWalk();
     // The coming frame's length: the runner's frames are all alike, so the last one's.

@@ -3,10 +3,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/assets_location.h"
+#include "app/debug_view.h"
 #include "app/device_input.h"
+#include "app/faults_panel.h"
 #include "app/game_host.h"
+#include "app/live_reload.h"
+#include "app/play_recorder.h"
 #include "app/runner.h"
 #include "app/script_player.h"
 #include "common/player_settings.h"
@@ -66,11 +71,22 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     Engine& engine = game.engine();
     engine.log().setEcho(true);
     game.services().app().webPages().setOpener([](const std::string& url) { return openUrl(url); });
-    std::vector<std::string> faults;
-    if (!game.start(options.scene, faults)) {
-        for (auto& f : faults) std::cerr << f << "\n";
-        return 1;
+    std::vector<std::string> startFaults;
+    const bool started = game.start(options.scene, startFaults);
+    if (!started) {
+        for (auto& f : startFaults) std::cerr << f << "\n";
+        // Without a build list there is nothing to wait for; a scene with faults is watched until a
+        // save fixes it, its faults on screen meanwhile.
+        if (engine.buildList().empty()) return 1;
     }
+    std::unique_ptr<LiveReload> live;
+    if (options.live || !started) live = std::make_unique<LiveReload>(game, options.scene);
+    // The level maker's debug view: on in a live run, F2 cycling it; never in normal play.
+    DebugView debugView(engine);
+    if (live && options.live) debugView.setMode(DebugView::Mode::Overlay);
+    std::unique_ptr<PlayRecorder> recorder;
+    if (options.record)
+        recorder = std::make_unique<PlayRecorder>(game, options.scene.value_or(""), options.dt, options.seed);
     // A script drives a windowed run too (handy for screenshots of a situation).
     std::vector<ScriptAction> actions;
     if (options.script) {
@@ -96,7 +112,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     // Frames drawn after the first second (scene load and first uploads left out), for the closing line.
     int timedFrames = 0;
     Clock::time_point timedFrom{};
-    while (!engine.quitRequested() && !game.services().app().app().quitRequested()) {
+    while (!engine.quitRequested() && !game.services().app().control().quitRequested()) {
         events.clear();
         window->pollEvents(events);
         for (auto& e : events) {
@@ -104,10 +120,12 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
             if (e.type == InputEvent::Type::FocusLost && focused) {
                 focused = false;
                 engine.setAppPaused(true);
+                if (recorder) recorder->paused(true);
             }
             if (e.type == InputEvent::Type::FocusGained && !focused) {
                 focused = true;
                 engine.setAppPaused(false);
+                if (recorder) recorder->paused(false);
             }
             if (e.type == InputEvent::Type::Resized)
                 game.setScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
@@ -116,34 +134,66 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
                 prefs.setInt(settings_keys::kFrameStats, settings.frameStats ? 0 : 1);
             if (e.type == InputEvent::Type::KeyDown && e.name == "F11" && !e.repeat)
                 prefs.setInt(settings_keys::kFullScreen, window->fullscreen() ? 1 : 0);
+            if (live && e.type == InputEvent::Type::KeyDown && e.name == "F2" && !e.repeat) {
+                debugView.cycle();
+                continue;
+            }
+            if (debugView.handle(e)) continue;
             devices.handle(e);
         }
         settings = PlayerSettings::read(prefs);
         devices.setSettings(settings);
-        devices.update();
-        if (window->fullscreen() != settings.fullScreen) window->setFullscreen(settings.fullScreen);
-        // The menu asks for the phone's full-screen landscape; on a desktop the window's size and mode are
-        // the player's (F11, the settings screen, dragging the border), so the request is taken and left.
-        (void)game.services().app().app().takeWindowSizeRequest();
-        window->setRelativeMouseMode(engine.input().pointerLocked() && focused);
-        window->setCursorVisible(engine.input().pointerVisible());
-
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         dt = std::clamp(dt, 1.0f / 240, 0.1f);
+        // A recorded play steps by the fixed --dt (kept to the clock below), so that its replay steps
+        // by the same frames.
+        if (recorder) dt = static_cast<float>(options.dt);
+        devices.update(dt);
+        if (window->fullscreen() != settings.fullScreen) window->setFullscreen(settings.fullScreen);
+        // The menu asks for the phone's full-screen landscape; on a desktop the window's size and mode are
+        // the player's (F11, the settings screen, dragging the border), so the request is taken and left.
+        (void)game.services().app().control().takeWindowSizeRequest();
+        window->setRelativeMouseMode((engine.input().pointerLocked() || debugView.flying()) && focused);
+        window->setCursorVisible(engine.input().pointerVisible());
+
+        if (live) live->beforeFrame();
+        debugView.update(dt);
         scripted.beforeFrame(engine.time().unscaledTime);
         game.steerBeforeFrame();
+        if (recorder) recorder->beforeFrame(engine.time().unscaledTime);
         engine.runFrame(dt);
+        if (recorder) recorder->afterFrame();
+        if (live) live->afterFrame();
         bool lastFrame = endAfter >= 0 && engine.time().unscaledTime >= endAfter;
         if (lastFrame && options.screenshot) game.render().requestScreenshot(*options.screenshot);
         game.drawUi();
+        debugView.draw(game.render().immediate(), game.render(),
+                       static_cast<float>(game.render().screenWidth()),
+                       static_cast<float>(game.render().screenHeight()));
+        {
+            // Faults of the latest load (a live reload's, the level tool's, or the start's) until fixed.
+            const std::vector<std::string>* shown = &engine.lastLoadFaults();
+            if (live && !live->faults().empty())
+                shown = &live->faults();
+            else if (shown->empty() && engine.activeSceneName().empty())
+                shown = &startFaults;
+            drawFaultsPanel(game.render().immediate(), *shown, !engine.activeSceneName().empty(),
+                            static_cast<float>(game.render().screenWidth()),
+                            static_cast<float>(game.render().screenHeight()));
+        }
         game.render().finishFrame();
         window->swapBuffers();
         if (engine.time().unscaledTime >= 1.0f) {
             if (timedFrames++ == 0) timedFrom = Clock::now();
         }
         if (lastFrame) break;
+        if (recorder) std::this_thread::sleep_until(last + std::chrono::duration<double>(options.dt));
+    }
+    if (recorder) {
+        std::string problem;
+        if (!recorder->write(*options.record, problem)) std::cerr << "hallpass: " << problem << "\n";
     }
     if (timedFrames > 1) {
         const double seconds = std::chrono::duration<double>(Clock::now() - timedFrom).count();

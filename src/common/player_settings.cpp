@@ -93,10 +93,12 @@ PlayerSettings PlayerSettings::read(const PrefsStore& prefs) {
     s.masterVolume = held(prefs.getInt(k::kMasterVolume, s.masterVolume), 0, 100);
     s.musicVolume = held(prefs.getInt(k::kMusicVolume, s.musicVolume), 0, 100);
     s.effectsVolume = held(prefs.getInt(k::kEffectsVolume, s.effectsVolume), 0, 100);
-    s.mouseSensitivity = held(prefs.getInt(k::kMouseSensitivity, s.mouseSensitivity), 1, 20);
-    s.mouseInvertY = prefs.getInt(k::kMouseInvertY, 0) != 0;
-    s.padSensitivity = held(prefs.getInt(k::kPadSensitivity, s.padSensitivity), 1, 20);
-    s.padInvertY = prefs.getInt(k::kPadInvertY, 0) != 0;
+    auto readLook = [&](const k::LookKeys& keys, LookSettings& look) {
+        look.sensitivity = held(prefs.getInt(keys.sensitivity, look.sensitivity), 1, 20);
+        look.invertY = prefs.getInt(keys.invertY, 0) != 0;
+    };
+    readLook(k::kMouseLook, s.mouse);
+    readLook(k::kPadLook, s.pad);
     s.padDeadZone = held(prefs.getInt(k::kPadDeadZone, s.padDeadZone), 0, 60);
     s.graphics = prefs.getInt(k::kGraphics, 1) == 0 ? 0 : 1;
     s.fullScreen = prefs.getInt(k::kFullScreen, 0) != 0;
@@ -118,10 +120,10 @@ void PlayerSettings::write(PrefsStore& prefs) const {
     put(k::kMasterVolume, masterVolume);
     put(k::kMusicVolume, musicVolume);
     put(k::kEffectsVolume, effectsVolume);
-    put(k::kMouseSensitivity, mouseSensitivity);
-    put(k::kMouseInvertY, mouseInvertY ? 1 : 0);
-    put(k::kPadSensitivity, padSensitivity);
-    put(k::kPadInvertY, padInvertY ? 1 : 0);
+    for (const auto& [keys, look] : {std::pair{k::kMouseLook, mouse}, std::pair{k::kPadLook, pad}}) {
+        put(keys.sensitivity, look.sensitivity);
+        put(keys.invertY, look.invertY ? 1 : 0);
+    }
     put(k::kPadDeadZone, padDeadZone);
     put(k::kGraphics, graphics);
     put(k::kFullScreen, fullScreen ? 1 : 0);

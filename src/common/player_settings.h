@@ -26,14 +26,19 @@ struct ActionBinding {
     bool operator==(const ActionBinding&) const = default;
 };
 
+// How one device (the mouse, the pad's look stick) turns the view.
+struct LookSettings {
+    int sensitivity = 5;  // steps 1..20
+    bool invertY = false;
+    bool operator==(const LookSettings&) const = default;
+};
+
 struct PlayerSettings {
     int masterVolume = 100;  // percent
     int musicVolume = 80;
     int effectsVolume = 100;
-    int mouseSensitivity = 5;  // steps 1..20; 5 turns 0.1 look units per pixel
-    bool mouseInvertY = false;
-    int padSensitivity = 5;  // steps 1..20; 5 turns 3 look units per frame at full stick
-    bool padInvertY = false;
+    LookSettings mouse;    // step 5 turns 0.1 look units per pixel
+    LookSettings pad;      // step 5 turns 180 look units a second at full stick
     int padDeadZone = 15;  // percent of the stick's travel
     int graphics = 1;      // 0 low, 1 high (the menu's "Graphics" key)
     bool fullScreen = false;
@@ -49,8 +54,10 @@ struct PlayerSettings {
     // Writes every setting (the store commits each write at once).
     void write(PrefsStore& prefs) const;
 
-    float mouseLookPerPixel() const { return 0.02f * static_cast<float>(mouseSensitivity); }
-    float padLookPerFrame() const { return 0.6f * static_cast<float>(padSensitivity); }
+    float mouseLookPerPixel() const { return 0.02f * static_cast<float>(mouse.sensitivity); }
+    // The pad turns by time, not by frame, so its look speed is the same at any frame rate (3 units a
+    // frame at 60 fps for step 5, as it always felt).
+    float padLookPerSecond() const { return 36.0f * static_cast<float>(pad.sensitivity); }
     float deadZone() const { return static_cast<float>(padDeadZone) / 100.0f; }
 
     const ActionBinding* binding(std::string_view action) const;
@@ -70,6 +77,13 @@ inline constexpr const char* kMouseSensitivity = "Settings.MouseSensitivity";
 inline constexpr const char* kMouseInvertY = "Settings.MouseInvertY";
 inline constexpr const char* kPadSensitivity = "Settings.PadSensitivity";
 inline constexpr const char* kPadInvertY = "Settings.PadInvertY";
+// The two keys of one device's look settings.
+struct LookKeys {
+    const char* sensitivity;
+    const char* invertY;
+};
+inline constexpr LookKeys kMouseLook{kMouseSensitivity, kMouseInvertY};
+inline constexpr LookKeys kPadLook{kPadSensitivity, kPadInvertY};
 inline constexpr const char* kPadDeadZone = "Settings.PadDeadZone";
 inline constexpr const char* kGraphics = "Graphics";
 inline constexpr const char* kFullScreen = "Settings.FullScreen";

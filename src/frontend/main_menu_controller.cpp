@@ -267,7 +267,7 @@ void MainMenuController::AppExitClicked(const std::string& senderPAram) {
     if (senderPAram == "popup")
         setActive(appExitPopUp, true);
     else if (senderPAram == "Yes")
-        services(*this).app().app().requestQuit();
+        services(*this).app().control().requestQuit();
     else if (senderPAram == "No")
         setActive(appExitPopUp, false);
 }

@@ -40,10 +40,10 @@ std::string SettingsScreen::valueText(const PlayerSettings& s, const std::string
     if (n == "MasterVolume") return percent(s.masterVolume);
     if (n == "MusicVolume") return percent(s.musicVolume);
     if (n == "EffectsVolume") return percent(s.effectsVolume);
-    if (n == "MouseSensitivity") return std::to_string(s.mouseSensitivity);
-    if (n == "MouseInvertY") return onOff(s.mouseInvertY);
-    if (n == "PadSensitivity") return std::to_string(s.padSensitivity);
-    if (n == "PadInvertY") return onOff(s.padInvertY);
+    if (n == "MouseSensitivity") return std::to_string(s.mouse.sensitivity);
+    if (n == "MouseInvertY") return onOff(s.mouse.invertY);
+    if (n == "PadSensitivity") return std::to_string(s.pad.sensitivity);
+    if (n == "PadInvertY") return onOff(s.pad.invertY);
     if (n == "PadDeadZone") return percent(s.padDeadZone);
     if (n == "Graphics") return s.graphics == 0 ? "Low" : "High";
     if (n == "FullScreen") return s.fullScreen ? "Full screen" : "Window";
@@ -62,13 +62,13 @@ bool SettingsScreen::applyStep(PlayerSettings& s, const std::string& n, int d) {
     else if (n == "EffectsVolume")
         step(s.effectsVolume, 10, 0, 100);
     else if (n == "MouseSensitivity")
-        step(s.mouseSensitivity, 1, 1, 20);
+        step(s.mouse.sensitivity, 1, 1, 20);
     else if (n == "MouseInvertY")
-        s.mouseInvertY = !s.mouseInvertY;
+        s.mouse.invertY = !s.mouse.invertY;
     else if (n == "PadSensitivity")
-        step(s.padSensitivity, 1, 1, 20);
+        step(s.pad.sensitivity, 1, 1, 20);
     else if (n == "PadInvertY")
-        s.padInvertY = !s.padInvertY;
+        s.pad.invertY = !s.pad.invertY;
     else if (n == "PadDeadZone")
         step(s.padDeadZone, 5, 0, 60);
     else if (n == "Graphics")

@@ -251,4 +251,9 @@ void GameManager::reflect(ClassBuilder<GameManager>& c) {
         .op("LevelComplete_Direct", &GameManager::LevelComplete_Direct);
 }
 
+GameManager* gameManagerOf(const Engine& engine) {
+    GameObject* o = engine.find(names::kGameManager);
+    return o ? o->getComponent<GameManager>() : nullptr;
+}
+
 }  // namespace hp

@@ -11,6 +11,7 @@
 
 namespace hp {
 
+class Engine;
 class UIController;
 class CustomEventsScript;
 
@@ -81,5 +82,9 @@ class GameManager : public Script {
     // A failure during the completion delay: the completion is called off before the failure begins.
     void abandonCompletion();
 };
+
+// The level's game manager: the GameManager on the active object "GameManager", or none (a menu scene,
+// a test world without one).
+GameManager* gameManagerOf(const Engine& engine);
 
 }  // namespace hp

@@ -29,7 +29,7 @@ void loading::playFade() {
 
 void loading::onStart() {
     engine().time().timeScale = 1;
-    services(*this).app().app().requestWindowSize(kScreenWidth, kScreenHeight, true);
+    services(*this).app().control().requestWindowSize(kScreenWidth, kScreenHeight, true);
     playFade();
     if (MainMenuController::selectionshow) {
         setActive(disclaimer, false);

@@ -41,8 +41,7 @@ void playSourceOn(const Ref<GameObject>& obj) {
 
 void UIController::onStart() {
     engine().time().timeScale = 1;
-    if (GameObject* manager = engine().find(names::kGameManager))
-        gm = Ref<GameManager>(manager->getComponent<GameManager>());
+    gm = Ref<GameManager>(gameManagerOf(engine()));
     startSequence("StartingShashka", StartingShashka());
 }
 

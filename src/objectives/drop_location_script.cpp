@@ -59,10 +59,9 @@ Sequence DropLocationScript::DoNecessaryThings() {
             if (!wasDelivered(*crate)) delivered.push_back(entry);
         }
     ConditionFullfilledEvents.invoke();
-    if (GameObject* managerObject = engine().find(names::kGameManager))
-        if (auto* manager = managerObject->getComponent<GameManager>())
-            if (manager->noOfObjectivesDone == gameManagerObjectiveNumberToInvokeCertainEvents)
-                GameManagerObjectivesFulfilledEvents.invoke();
+    if (GameManager* manager = gameManagerOf(engine()))
+        if (manager->noOfObjectivesDone == gameManagerObjectiveNumberToInvokeCertainEvents)
+            GameManagerObjectivesFulfilledEvents.invoke();
     co_await endOfFrame();
 }
 

@@ -24,6 +24,8 @@ constexpr float kStillSpeedSquared = 1e-6f;
 constexpr float kLandingTiltPitch = 7;
 constexpr float kLandingTiltSeconds = 0.15f;
 constexpr float kPushFactor = 0.1f;
+// A contact whose normal points up at least this much is ground under the player's feet.
+constexpr float kStandingNormalY = 0.7f;
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float roundHalfToEven(float v) {
     const float floor = std::floor(v);
@@ -132,7 +134,7 @@ void FirstPersonController::onUpdate() {
     }
 
     // 4. Look.
-    RotateView();
+    rotateView();
 
     // 5. Jump request.
     if (!m_Jump && !m_onLadder) m_Jump = engine().input().getButtonDown("Jump");
@@ -140,13 +142,13 @@ void FirstPersonController::onUpdate() {
     // 6. Landing.
     if (!m_PreviouslyGrounded && grounded && !m_onLadder) {
         m_JumpBob.start();
-        PlayLandingSound();
+        playLandingSound();
         m_MoveDir.y = 0;
         m_Jumping = false;
     }
     // 7. Walking off an edge.
     if (!grounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
-    // 8.
+    // 8. The ground of this step, for the next one.
     m_PreviouslyGrounded = grounded;
 
     m_JumpBob.advance(engine().time().deltaTime);
@@ -157,7 +159,7 @@ void FirstPersonController::onUpdate() {
             rb->useGravity = false;
             rb->isKinematic = true;
         }
-        LadderUpdate();
+        updateLadder();
     } else {
         LadderObject.reset();
         if (auto* rb = rigbody.get()) {
@@ -178,7 +180,7 @@ void FirstPersonController::updateFalls(bool grounded) {
         fallingDamageThreshold = normalFDTreshold;
         fallDistance = highestPoint - position.y;
         if (fallDistance > normalFDTreshold && applyDam) applyFallingDamage();
-        startSequence("LandingTilt", LandingTilt({kLandingTiltPitch, engine().random().range(-1.0f, 1.0f), 0},
+        startSequence("LandingTilt", landingTilt({kLandingTiltPitch, engine().random().range(-1.0f, 1.0f), 0},
                                                  kLandingTiltSeconds));
     }
     if (!grounded) {
@@ -203,7 +205,7 @@ void FirstPersonController::applyFallingDamage() {
     if (auto* health = healthScript.get()) health->Damage(FallingDamage(fallDistance, fallDamageMultiplier));
 }
 
-Sequence FirstPersonController::LandingTilt(Vec3 angles, float duration) {
+Sequence FirstPersonController::landingTilt(Vec3 angles, float duration) {
     GameObject* effect = fallEffect.get();
     GameObject* item = fallEffectItem.get();
     const Quat s = effect ? effect->transform().localRotation() : Quat{};
@@ -234,7 +236,7 @@ Vec2 FirstPersonController::lookDelta() const {
             in.getAxis("Mouse Y") * m_MouseLook.YSensitivity};
 }
 
-void FirstPersonController::RotateView() {
+void FirstPersonController::rotateView() {
     Camera* cam = m_Camera.get();
     if (!cam) return;
     m_MouseLook.LookRotation(transform(), cam->transform(), lookDelta(), engine().time().deltaTime);
@@ -242,7 +244,7 @@ void FirstPersonController::RotateView() {
 
 // ---- every physics step ----------------------------------------------------------------------------
 
-void FirstPersonController::GetInput(float& speed) {
+void FirstPersonController::readInput(float& speed) {
     m_Input = {padAxis("Horizontal"), padAxis("Vertical")};
     if (m_Input.length() > 1) m_Input = m_Input * (1.0f / m_Input.length());
     speed = currentSpeed();
@@ -253,15 +255,18 @@ void FirstPersonController::onPhysicsStep() {
     if (!cc) return;
     const float dt = engine().time().fixedDeltaTime;
     float speed = 0;
-    GetInput(speed);
+    readInput(speed);
 
     if (!m_onLadder) {
         // 3. Along the ground under the player.
         const Transform& tr = transform();
         Vec3 desired = tr.forward() * m_Input.y + tr.right() * m_Input.x;
         Physics& physics = physicsOf(engine());
-        if (auto hit = physics.sphereCast(tr.position(), cc->radius, {0, -1, 0}, cc->height / 2, kAllLayers,
-                                          false)) {
+        // Only ground counts: the sphere also grazes the top edge of a crate the player leans on, and
+        // along that crate's face the walk into it would come to nothing.
+        if (auto hit =
+                physics.sphereCast(tr.position(), cc->radius, {0, -1, 0}, cc->height / 2, kAllLayers, false);
+            hit && hit->normal.y > kStandingNormalY) {
             const Vec3 n = hit->normal;
             desired = desired - n * dot(desired, n);
         }
@@ -274,7 +279,7 @@ void FirstPersonController::onPhysicsStep() {
             m_MoveDir.y = -m_StickToGroundForce;
             if (m_Jump) {
                 m_MoveDir.y = m_JumpSpeed;
-                PlayJumpSound();
+                playJumpSound();
                 m_Jump = false;
                 m_Jumping = true;
             }
@@ -282,14 +287,15 @@ void FirstPersonController::onPhysicsStep() {
             m_MoveDir += physics.gravity() * m_GravityMultiplier * dt;
         }
 
-        // 5. Move and step. Pushes during the move use what the mover knew before it.
-        pushVelocity_ = cc->velocity();
+        // 5. Move and step. Pushes during the move carry the walk the player asked for: a crate met
+        // head-on stops the mover, so its own velocity would be nothing just when the push matters.
+        pushVelocity_ = Vec3{m_MoveDir.x, 0, m_MoveDir.z};
         m_CollisionFlags = cc->move(m_MoveDir * dt);
-        ProgressStepCycle(speed, dt);
+        progressStepCycle(speed, dt);
     }
 
     // 6. Camera.
-    UpdateCameraPosition(speed, dt);
+    updateCameraPosition(speed, dt);
     // 7. Cursor.
     m_MouseLook.UpdateCursorLock(engine().input());
 }
@@ -298,16 +304,16 @@ float FirstPersonController::strideFactor() const {
     return m_IsWalking ? 1.0f : m_RunstepLenghten;
 }
 
-void FirstPersonController::ProgressStepCycle(float speed, float stepTime) {
+void FirstPersonController::progressStepCycle(float speed, float stepTime) {
     CharacterController* cc = mover();
     if (moving() && (m_Input.x != 0 || m_Input.y != 0))
         m_StepCycle += (cc->velocity().length() + speed * strideFactor()) * stepTime;
     if (!(m_StepCycle > m_NextStep)) return;
     m_NextStep = m_StepCycle + m_StepInterval;
-    PlayFootStepAudio();
+    playFootstepAudio();
 }
 
-void FirstPersonController::PlayFootStepAudio() {
+void FirstPersonController::playFootstepAudio() {
     CharacterController* cc = mover();
     AudioSource* source = m_AudioSource.get();
     if (!cc || !cc->isGrounded() || !source || m_FootstepSounds.empty()) return;
@@ -322,18 +328,18 @@ void FirstPersonController::PlayFootStepAudio() {
     std::swap(m_FootstepSounds[i], m_FootstepSounds[0]);
 }
 
-void FirstPersonController::PlayLandingSound() {
+void FirstPersonController::playLandingSound() {
     if (auto* source = m_AudioSource.get(); source && !m_LandSound.empty())
         source->playOneShot(m_LandSound, jump_land_volume);
     m_NextStep = m_StepCycle + .5f;
 }
 
-void FirstPersonController::PlayJumpSound() {
+void FirstPersonController::playJumpSound() {
     if (auto* source = m_AudioSource.get(); source && !m_JumpSound.empty())
         source->playOneShot(m_JumpSound, jump_land_volume);
 }
 
-void FirstPersonController::UpdateCameraPosition(float speed, float stepTime) {
+void FirstPersonController::updateCameraPosition(float speed, float stepTime) {
     if (!m_UseHeadBob) return;
     Camera* cam = m_Camera.get();
     CharacterController* cc = mover();
@@ -376,7 +382,7 @@ void FirstPersonController::onTriggerLeave(Collider& other) {
     applyDam = true;
 }
 
-void FirstPersonController::LadderUpdate() {
+void FirstPersonController::updateLadder() {
     CharacterController* cc = mover();
     Camera* cam = m_Camera.get();
     if (!cc) return;
@@ -407,9 +413,14 @@ void FirstPersonController::LadderUpdate() {
 
 void FirstPersonController::onMoverHit(const MoverHit& hit) {
     Rigidbody* body = hit.rigidbody;
-    if (m_CollisionFlags == CollisionFlagsBelow) return;
+    // What the player stands on is not pushed. The contact's own normal says so; the last move's
+    // flags would also skip the first touch of a crate by a player walking on the floor.
+    if (hit.normal.y > kStandingNormalY) return;
     if (!body || body->isKinematic) return;
-    body->addForceAtPosition(pushVelocity_ * kPushFactor, hit.point, ForceMode::Impulse);
+    // Through the centre: a crate goes the way it is walked into. Pushed at the touch point, the
+    // capsule's touch high on its face tips it, and one off its middle spins it until the player slides
+    // off it.
+    body->addForce(pushVelocity_ * kPushFactor, ForceMode::Impulse);
 }
 
 // ---- fields by name --------------------------------------------------------------------------------------

@@ -127,20 +127,20 @@ class FirstPersonController : public Script {
   private:
     void updateFalls(bool grounded);
     void applyFallingDamage();
-    Sequence LandingTilt(Vec3 angles, float duration);
-    void RotateView();
+    Sequence landingTilt(Vec3 angles, float duration);
+    void rotateView();
     Vec2 lookDelta() const;
     float padAxis(const char* name) const;
-    void GetInput(float& speed);
-    void ProgressStepCycle(float speed, float stepTime);
-    void PlayFootStepAudio();
-    void PlayLandingSound();
-    void PlayJumpSound();
-    void UpdateCameraPosition(float speed, float stepTime);
+    void readInput(float& speed);
+    void progressStepCycle(float speed, float stepTime);
+    void playFootstepAudio();
+    void playLandingSound();
+    void playJumpSound();
+    void updateCameraPosition(float speed, float stepTime);
     float strideFactor() const;
     TouchControls* touchControls() const;
     Camera* findMainCamera() const;
-    void LadderUpdate();
+    void updateLadder();
     bool isLadder(const Collider& other) const;
 
     Ref<CharacterController> m_CharacterController;

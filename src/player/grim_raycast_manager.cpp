@@ -1,3 +1,7 @@
+// The player's use and examine ray. In this file, in order:
+//   set-up; the frame (the ray, the tag rays, the table of use actions and each action, the prompt);
+//   the examine view; notes; doors, monitors, food; shared steps (body, overlay, toast, sounds);
+//   the fields and operations scenes set and call.
 #include "player/grim_raycast_manager.h"
 
 #include "common/names.h"
@@ -58,8 +62,7 @@ bool tagged(GameObject* o, const std::string& tag) {
 
 void Grim_RaycastManager::onStart() {
     Player = Ref<GameObject>(engine().find(names::kPlayer));
-    if (GameObject* gm = engine().find(names::kGameManager))
-        m_Gm = Ref<GameManager>(gm->getComponent<GameManager>());
+    m_Gm = Ref<GameManager>(gameManagerOf(engine()));
     ExaminingObject = false;
     examineEyeIcon = Ref<GameObject>(engine().find(names::kIconExamining));
 }
@@ -167,78 +170,95 @@ void Grim_RaycastManager::actions() {
         if (use && interact && !interact->Interactable) play(CantPickup, 1.0f);
     }
 
-    if (OnTagPaper && !ExaminingObject && use) {
-        auto* group = on<CanvasGroup>(targetPaperNote);
-        if (group && group->alpha() == 0.0f)
-            openNote();
-        else
-            closeNote();
-        playRandom(PaperPickup, pickupVolume);
-    }
-
-    if (OnTagDoor && !ExaminingObject && use) useDoor();
-
-    if (OnTagFlashlight && !ExaminingObject && use) {
-        if (auto* p = Player.get()) p->sendMessage("HasFlashlight");
-        removeHit();
-        playRandom(GeneralPickup, pickupVolume);
-    }
-
-    struct Pickup {
-        bool flag;
-        const char* line;
-        const std::string& tag;
+    if (!use) return;
+    // What a use press does on each kind of thing the ray is on, in this order; most wait while an
+    // object is being examined. Each row reads its flag when it is reached, so a row that starts or ends
+    // the examine view is seen by the rows after it.
+    struct UseAction {
+        bool Grim_RaycastManager::*on;
+        bool blockedWhileExamining;
+        void (*handler)(Grim_RaycastManager&);
     };
-    for (const Pickup& p :
-         {Pickup{OnTagCube, "Cube", CubeTag}, Pickup{OnTagLockPick, "LockPick", LockPickTag},
-          Pickup{OnTagOtherInteractable, "Other Interactable object", OtherInteractableTag}}) {
-        if (!p.flag || ExaminingObject || !use) continue;
-        engine().log().info(p.line);
-        if (auto* gm = m_Gm.get()) gm->OnItemEquipped(p.tag);
-        toastPickup();
+    using M = Grim_RaycastManager;
+    static constexpr UseAction kUseActions[] = {
+        {&M::OnTagPaper, true, [](M& m) { m.togglePaperNote(); }},
+        {&M::OnTagDoor, true, [](M& m) { m.useDoor(); }},
+        {&M::OnTagFlashlight, true, [](M& m) { m.takePickup("HasFlashlight"); }},
+        {&M::OnTagCube, true, [](M& m) { m.takeItem("Cube", m.CubeTag); }},
+        {&M::OnTagLockPick, true, [](M& m) { m.takeItem("LockPick", m.LockPickTag); }},
+        {&M::OnTagOtherInteractable, true,
+         [](M& m) { m.takeItem("Other Interactable object", m.OtherInteractableTag); }},
+        {&M::OnTagLamp, true, [](M& m) { m.switchLamp(); }},
+        {&M::OnTagPlayAudio, false, [](M& m) { m.playHitSound(); }},
+        {&M::OnTagSecurityCam, false, [](M& m) { m.useSecurityMonitor(); }},
+        {&M::OnTagFood, false, [](M& m) { m.eat(); }},
+        {&M::OnTagFlashlightBattery, true, [](M& m) { m.takeBattery(); }},
+        {&M::OnTagTelecamera, true, [](M& m) { m.takeCamera(); }},
+        {&M::OnTagKey, true, [](M& m) { m.takeKey(); }},
+    };
+    for (const UseAction& a : kUseActions)
+        if (this->*a.on && !(a.blockedWhileExamining && ExaminingObject)) a.handler(*this);
+}
+
+// ---- the use actions ------------------------------------------------------------------------------
+
+void Grim_RaycastManager::togglePaperNote() {
+    auto* group = on<CanvasGroup>(targetPaperNote);
+    if (group && group->alpha() == 0.0f)
+        openNote();
+    else
+        closeNote();
+    playRandom(PaperPickup, pickupVolume);
+}
+
+void Grim_RaycastManager::takePickup(const char* playerMessage) {
+    if (auto* p = Player.get()) p->sendMessage(playerMessage);
+    removeHit();
+    playRandom(GeneralPickup, pickupVolume);
+}
+
+void Grim_RaycastManager::takeItem(const char* line, const std::string& tag) {
+    engine().log().info(line);
+    if (auto* gm = m_Gm.get()) gm->OnItemEquipped(tag);
+    toastPickup();
+    removeHit();
+    playRandom(GeneralPickup, pickupVolume);
+}
+
+void Grim_RaycastManager::switchLamp() {
+    if (GameObject* lamp = RaycastedLamp.get()) {
+        auto* l = lamp->getComponent<Grim_SwitchableLamp>();
+        lamp->sendMessage(l && l->isOn ? "SwitchOff" : "SwitchOn");
+    }
+}
+
+void Grim_RaycastManager::playHitSound() {
+    if (auto* sound = on<Grim_PlayableAudio>(raycasted_obj); sound && !sound->isPlaying)
+        raycasted_obj.get()->sendMessage("PlaySound");
+}
+
+void Grim_RaycastManager::takeBattery() {
+    if (auto* p = Player.get()) p->sendMessage("AddBattery");
+    if (!Grim_Flashlight::five_battery) {
         removeHit();
         playRandom(GeneralPickup, pickupVolume);
     }
+}
 
-    if (OnTagLamp && !ExaminingObject && use)
-        if (GameObject* lamp = RaycastedLamp.get()) {
-            auto* l = lamp->getComponent<Grim_SwitchableLamp>();
-            lamp->sendMessage(l && l->isOn ? "SwitchOff" : "SwitchOn");
-        }
+void Grim_RaycastManager::takeCamera() {
+    if (auto* cam = on<Grim_DigitalCamera>(Player)) cam->HasCamera = true;
+    takePickup("ShowPickedText");
+}
 
-    if (OnTagPlayAudio && use)
-        if (auto* sound = on<Grim_PlayableAudio>(raycasted_obj); sound && !sound->isPlaying)
-            raycasted_obj.get()->sendMessage("PlaySound");
-
-    if (OnTagSecurityCam && use) useSecurityMonitor();
-
-    if (OnTagFood && use) eat();
-
-    if (OnTagFlashlightBattery && !ExaminingObject && use) {
-        if (auto* p = Player.get()) p->sendMessage("AddBattery");
-        if (!Grim_Flashlight::five_battery) {
-            removeHit();
-            playRandom(GeneralPickup, pickupVolume);
-        }
-    }
-
-    if (OnTagTelecamera && !ExaminingObject && use) {
-        if (auto* cam = on<Grim_DigitalCamera>(Player)) cam->HasCamera = true;
-        if (auto* p = Player.get()) p->sendMessage("ShowPickedText");
-        removeHit();
-        playRandom(GeneralPickup, pickupVolume);
-    }
-
-    if (OnTagKey && !ExaminingObject && use) {
-        engine().log().info("Key picked up");
-        // Every key taken counts in the player's key manager (key icon, count and "picked" text), in
-        // every level, whatever the level's own key-picked list does.
-        if (auto* keys = on<Grim_KeyManager>(Player)) keys->AddKey();
-        if (auto* gm = m_Gm.get()) gm->OnItemEquipped(KeyTag);
-        toastPickup();
-        removeHit();
-        playRandom(KeyPickup, pickupVolume);
-    }
+void Grim_RaycastManager::takeKey() {
+    engine().log().info("Key picked up");
+    // Every key taken counts in the player's key manager (key icon, count and "picked" text), in
+    // every level, whatever the level's own key-picked list does.
+    if (auto* keys = on<Grim_KeyManager>(Player)) keys->AddKey();
+    if (auto* gm = m_Gm.get()) gm->OnItemEquipped(KeyTag);
+    toastPickup();
+    removeHit();
+    playRandom(KeyPickup, pickupVolume);
 }
 
 void Grim_RaycastManager::prompt() {

@@ -108,6 +108,17 @@ class Grim_RaycastManager : public Script {
     void useDoor();
     void useSecurityMonitor();
     void eat();
+    // The use actions of `actions()`, one per kind of thing the ray is on.
+    void togglePaperNote();
+    // Tells the player (a flashlight, a camera) and takes the thing out of the world.
+    void takePickup(const char* playerMessage);
+    // An item the game manager counts (a cube, a lock pick, another interactable).
+    void takeItem(const char* line, const std::string& tag);
+    void switchLamp();
+    void playHitSound();
+    void takeBattery();
+    void takeCamera();
+    void takeKey();
 
     void suspendBody();
     void resumeBody();

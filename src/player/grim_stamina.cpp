@@ -56,7 +56,7 @@ void Grim_Stamina::onUpdate() {
     }
     // 5. Enough again, on ground that allows it.
     if (Grim_Footsteps::CanRun && stamina >= kRunAgainAt && player) player->m_CanRun = true;
-    // 6.
+    // 6. Never above full.
     if (stamina >= kFull) stamina = kFull;
 
     // 7. The bar shows while the player runs.

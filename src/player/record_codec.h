@@ -23,15 +23,13 @@ struct RecordCodec {
             auto visit = [&](const char* key, auto member) {
                 if (known || it.key() != key) return;
                 known = true;
-                ctx.push(it.key());
+                PointerScope at(ctx, it.key());
                 Codec<std::remove_cvref_t<decltype(out.*member)>>::decode(it.value(), ctx, out.*member);
-                ctx.pop();
             };
             R::members(visit);
             if (!known) {
-                ctx.push(it.key());
+                PointerScope at(ctx, it.key());
                 ctx.fail("unknown field \"" + it.key() + "\"");
-                ctx.pop();
             }
         }
     }

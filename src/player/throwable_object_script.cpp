@@ -21,11 +21,6 @@
 namespace hp {
 namespace {
 
-GameManager* levelManager(Engine& e) {
-    GameObject* o = e.find(names::kGameManager);
-    return o ? o->getComponent<GameManager>() : nullptr;
-}
-
 CustomEventsScript* hub(Engine& e) {
     GameObject* o = e.find(names::kGameManager);
     return o ? o->getComponent<CustomEventsScript>() : nullptr;
@@ -67,7 +62,7 @@ void ThrowableObjectScript::stoneHit(const Collision& collision) {
             startSequence("GotCaught", GotCaught(Ref<GameObject>(&target)));
             if (auto* detect = target.getComponentInChildren<PlayerDetected>(true))
                 detect->ChangeCam(engine().find(names::kPlayer));
-            if (auto* gm = levelManager(engine())) gm->GotCaught();
+            if (auto* gm = gameManagerOf(engine())) gm->GotCaught();
             if (GameObject* arm = engine().find(names::kThrowAnimation)) arm->setActive(false);
         } else {
             engine().log().info("Enemy hit");
@@ -88,14 +83,14 @@ void ThrowableObjectScript::stoneHit(const Collision& collision) {
         sound(clips::kHit);
         if (auto* animator = target.getComponent<Animator>()) animator->setTrigger("isHit");
         silence(target, col);
-        if (auto* gm = levelManager(engine())) gm->AnotherObjectiveDone();
+        if (auto* gm = gameManagerOf(engine())) gm->AnotherObjectiveDone();
     } else if (target.compareTag(names::kTelecameraTag)) {
         engine().log().info("Cam Hit");
         sound(clips::kStoneHit);
         if (auto* animator = target.getComponent<Animator>()) animator->setTrigger("CamHit");
         if (GameObject* smoke = target.findChild(names::kSmoke)) smoke->setActive(true);
         col.setEnabled(false);
-        if (auto* gm = levelManager(engine())) gm->AnotherObjectiveDone();
+        if (auto* gm = gameManagerOf(engine())) gm->AnotherObjectiveDone();
         if (auto* h = hub(engine())) h->InvokeCameraDestroyedEvents();
     } else {
         sound(clips::kStoneHit);
@@ -111,7 +106,7 @@ void ThrowableObjectScript::eggHit(const Collision& collision) {
         if (auto* agent = target.getComponent<NavMeshAgent>()) agent->setEnabled(false);
         target.sendMessage("SetAnimState", std::string("EggHit"));
         target.setTag(std::string(names::kUntagged));
-        if (auto* gm = levelManager(engine())) {
+        if (auto* gm = gameManagerOf(engine())) {
             gm->AnotherObjectiveDone();
             if (auto* ui = gm->uicontroller.get())
                 if (auto* counter = ui->gameObject().getComponent<CustomCameraCounter>())

@@ -26,8 +26,7 @@ std::string DetentionTeacherCustomScript::getFormattedTime() const {
 
 void DetentionTeacherCustomScript::onStart() {
     anim = Ref<Animator>(gameObject().getComponent<Animator>());
-    if (GameObject* g = engine().find(names::kGameManager))
-        gm = Ref<GameManager>(g->getComponent<GameManager>());
+    gm = Ref<GameManager>(gameManagerOf(engine()));
     currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     setPhaseTimerText(sleepTimerObject.get(), getFormattedTime());
     snoring = std::string(clips::kSnoring);
@@ -38,30 +37,21 @@ void DetentionTeacherCustomScript::onStart() {
 void DetentionTeacherCustomScript::onUpdate() {
     GameManager* g = gm.get();
     if (!g || !g->gameStarted || g->gameEnded) return;
-    if (currentTimeValue > 0) {
-        currentTimeValue -= engine().time().deltaTime + overrun_;
-        overrun_ = 0;
-        setPhaseTimerText(sleepTimerObject.get(), getFormattedTime());
-    } else {
-        overrun_ = phaseOverrun(currentTimeValue, engine().time().deltaTime);
+    if (clock_.tick(currentTimeValue, engine().time().deltaTime, sleepTimerObject.get())) {
         if (isAsleep)
             WakeUp();
         else
             SleepAgain();
     }
     // The frame that takes the phase below zero reads 0:00 and already shows the coming phase.
-    if (currentTimeValue < 0) {
-        setPhaseTimerText(sleepTimerObject.get(), formatMinutesSeconds(0));
-        if (isAsleep) {
-            setPhaseTimerColour(sleepTimerObject.get(), kComingAwakeColour);
-            setActive(zzzImageUI, false);
-            setActive(zzzImageWorld, false);
-            if (AudioSource* source = audioSource.get()) source->stop();
-        } else {
-            setPhaseTimerColour(sleepTimerObject.get(), kComingAsleepColour);
-            setActive(zzzImageUI, true);
-            setActive(zzzImageWorld, true);
-            if (AudioSource* source = audioSource.get()) source->play();
+    if (clock_.showRunOut(currentTimeValue, sleepTimerObject.get(), isAsleep)) {
+        setActive(zzzImageUI, !isAsleep);
+        setActive(zzzImageWorld, !isAsleep);
+        if (AudioSource* source = audioSource.get()) {
+            if (isAsleep)
+                source->stop();
+            else
+                source->play();
         }
     }
 }
@@ -131,8 +121,7 @@ void PlayerDetectedDetention::look(Collider& other) {
     detected = true;
     ChangeCam(&player);
     detectedEvents.invoke();
-    if (GameObject* g = engine().find(names::kGameManager))
-        if (auto* manager = g->getComponent<GameManager>()) manager->GotCaughtSpecial();
+    if (GameManager* manager = gameManagerOf(engine())) manager->GotCaughtSpecial();
     hideThrowingHand(engine());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/reflect.h"
 #include "platform/core/script.h"
+#include "threats/phase_timer.h"
 
 namespace hp {
 
@@ -44,7 +45,7 @@ class DetentionTeacherCustomScript : public Script {
     static void reflect(ClassBuilder<DetentionTeacherCustomScript>& c);
 
   private:
-    float overrun_ = 0;  // time of the current phase gone before its countdown began (phaseOverrun)
+    PhaseClock clock_;
 };
 
 class PlayerDetectedDetention : public Script {

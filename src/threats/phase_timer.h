@@ -26,4 +26,20 @@ float phaseOverrun(float remaining, float dt);
 inline constexpr Color kComingAwakeColour{1, 0, 0, 1};   // red: the watcher is about to look
 inline constexpr Color kComingAsleepColour{0, 1, 0, 1};  // green: safe soon
 
+// The countdown both watchers run on their own `remaining` field (scenes read it), one frame at a time:
+//   if (clock.tick(remaining, dt, timer)) switch the phase (which draws the new length);
+//   if (clock.showRunOut(remaining, timer, lookingNext)) show what the coming phase shows.
+class PhaseClock {
+  public:
+    // Counts the phase down and shows it; true when it ran out on an earlier frame and the watcher
+    // switches now. The overrun of the old phase is taken off the new one's first step.
+    bool tick(float& remaining, float dt, GameObject* timerObject);
+    // On a frame that took the phase below zero: the timer reads 0:00 in the colour of the coming phase
+    // (red when the watcher looks next), and the answer is true.
+    bool showRunOut(float remaining, GameObject* timerObject, bool looksNext) const;
+
+  private:
+    float overrun_ = 0;  // time of the current phase gone before its countdown began (phaseOverrun)
+};
+
 }  // namespace hp

@@ -55,8 +55,7 @@ void PlayerDetected::onTriggerLeave(Collider& other) {
 }
 
 bool PlayerDetected::gameEnded() const {
-    GameObject* gmObject = engine().find(names::kGameManager);
-    auto* gm = gmObject ? gmObject->getComponent<GameManager>() : nullptr;
+    GameManager* gm = gameManagerOf(engine());
     return gm && gm->gameEnded;
 }
 
@@ -66,8 +65,7 @@ void PlayerDetected::caught(GameObject& player) {
     detected = true;
     startSequence("RepeatedDetectedCall", RepeatedDetectedCall());
     ChangeCam(&player);
-    if (GameObject* gmObject = engine().find(names::kGameManager))
-        if (auto* gm = gmObject->getComponent<GameManager>()) gm->GotCaught();
+    if (GameManager* gm = gameManagerOf(engine())) gm->GotCaught();
     hideThrowingHand(engine());
 }
 

@@ -1,11 +1,6 @@
 #include "threats/register_threats.h"
 
 #include "platform/core/reflect.h"
-#include "player/grim_dynamic_object.h"
-#include "player/grim_key_manager.h"
-#include "player/grim_peak.h"
-#include "player/grim_ui_fade.h"
-#include "player/grim_ui_text_manager.h"
 #include "threats/detention_teacher.h"
 #include "threats/extras.h"
 #include "threats/grim_enemy.h"
@@ -35,12 +30,6 @@ void registerThreatsScripts(Registry& registry) {
     registry.add<GetHitAnimation>("GetHitAnimation");
     registry.add<Grim_Hiding>("Grim_Hiding");
     registry.add<Grim_HidingZone>("Grim_HidingZone");
-    // The player-side props the threats and doors work with.
-    registry.add<Grim_UIFade>("Grim_UIFade");
-    registry.add<Grim_DynamicObject>("Grim_DynamicObject");
-    registry.add<Grim_KeyManager>("Grim_KeyManager");
-    registry.add<Grim_UITextManager>("Grim_UITextManager");
-    registry.add<Grim_Peak>("Grim_Peak");
     registry.add<SightDisplay>("SightDisplay");
 }
 

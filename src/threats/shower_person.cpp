@@ -1,6 +1,5 @@
 #include "threats/shower_person.h"
 
-#include "common/names.h"
 #include "common/time_text.h"
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"
@@ -20,8 +19,7 @@ std::string ShowerPersonCustomScript::getFormattedTime() const {
 }
 
 void ShowerPersonCustomScript::onStart() {
-    if (GameObject* g = engine().find(names::kGameManager))
-        gm = Ref<GameManager>(g->getComponent<GameManager>());
+    gm = Ref<GameManager>(gameManagerOf(engine()));
     anim = Ref<Animator>(gameObject().getComponent<Animator>());
     currentTimeValue = drawPhaseLength(ownRandom(), minimumSleepTime, maximumSleepTime);
     setPhaseTimerText(lookTimerObject.get(), getFormattedTime());
@@ -30,27 +28,14 @@ void ShowerPersonCustomScript::onStart() {
 void ShowerPersonCustomScript::onUpdate() {
     GameManager* g = gm.get();
     if (!g || !g->gameStarted || g->gameEnded) return;
-    if (currentTimeValue > 0) {
-        currentTimeValue -= engine().time().deltaTime + overrun_;
-        overrun_ = 0;
-        setPhaseTimerText(lookTimerObject.get(), getFormattedTime());
-    } else {
-        overrun_ = phaseOverrun(currentTimeValue, engine().time().deltaTime);
+    if (clock_.tick(currentTimeValue, engine().time().deltaTime, lookTimerObject.get())) {
         if (isBusy)
             startLooking();
         else
             ShowerAgain();
     }
-    if (currentTimeValue < 0) {
-        setPhaseTimerText(lookTimerObject.get(), formatMinutesSeconds(0));
-        if (isBusy) {
-            setPhaseTimerColour(lookTimerObject.get(), kComingAwakeColour);
-            setActive(isSafeImageUI, false);
-        } else {
-            setPhaseTimerColour(lookTimerObject.get(), kComingAsleepColour);
-            setActive(isSafeImageUI, true);
-        }
-    }
+    // The frame that takes the phase below zero reads 0:00 and already shows the coming phase.
+    if (clock_.showRunOut(currentTimeValue, lookTimerObject.get(), isBusy)) setActive(isSafeImageUI, !isBusy);
 }
 
 Sequence ShowerPersonCustomScript::startLooking() {

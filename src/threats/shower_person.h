@@ -7,6 +7,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/reflect.h"
 #include "platform/core/script.h"
+#include "threats/phase_timer.h"
 
 namespace hp {
 
@@ -36,7 +37,7 @@ class ShowerPersonCustomScript : public Script {
     static void reflect(ClassBuilder<ShowerPersonCustomScript>& c);
 
   private:
-    float overrun_ = 0;  // time of the current phase gone before its countdown began (phaseOverrun)
+    PhaseClock clock_;
 };
 
 }  // namespace hp

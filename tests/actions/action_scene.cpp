@@ -198,6 +198,13 @@ void ActionFixture::press(const std::string& button) {
     frames(1);
 }
 
+void ActionFixture::pressThenRelease(const std::string& button) {
+    engine().input().pressButton(button);
+    frames(1);
+    engine().input().releaseButton(button);
+    frames(1);
+}
+
 int ActionFixture::soundCount(const std::string& clip) {
     int n = 0;
     for (const auto& s : game().audio().startedSounds())

@@ -79,6 +79,9 @@ class ActionFixture : public GameFixture {
     Tally& tally() { return component<Tally>("GameManager"); }
     // A press of a virtual button or key, then one frame.
     void press(const std::string& button);
+    // The button goes down one frame and comes up the next (for what reacts to the release: the
+    // inventory's I).
+    void pressThenRelease(const std::string& button);
     int soundCount(const std::string& clip);
     int logCount(const std::string& line);
     bool exists(const std::string& name);

@@ -19,13 +19,7 @@ namespace {
 struct Inventory : ActionFixture {
     Inventory() { load(actionScene(json::array())); }
     Grim_SimpleInventory& inv() { return component<Grim_SimpleInventory>("Player"); }
-    // I goes down one frame and comes up the next (the panel reacts to the release).
-    void pressI() {
-        engine().input().pressButton("I");
-        frames(1);
-        engine().input().releaseButton("I");
-        frames(1);
-    }
+    void pressI() { pressThenRelease("I"); }
     std::string text(const std::string& name) {
         return object("Canvas/" + name).getComponent<UiText>()->text;
     }
@@ -152,10 +146,7 @@ TEST(Inventory, OpeningTheExamineViewClosesThePanel) {
         actionScene(json::array({itemObject("Photo", "Examine", kInView, {{"ExaminableObject", "CloseUp"}}),
                                  {{"name", "CloseUp"}, {"active", false}}})));
     auto& inv = f.component<Grim_SimpleInventory>("Player");
-    f.engine().input().pressButton("I");
-    f.frames(1);
-    f.engine().input().releaseButton("I");
-    f.frames(1);
+    f.pressThenRelease("I");
     ASSERT_TRUE(inv.open);
     f.press("Fire2");
     EXPECT_TRUE(Grim_RaycastManager::ExaminingObject);

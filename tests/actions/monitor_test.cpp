@@ -58,10 +58,7 @@ TEST(SecurityMonitor, EnteringTheViewClosesTheInventory) {
     ActionFixture f;
     f.load(actionScene(monitor(false)));
     auto& inv = f.component<Grim_SimpleInventory>("Player");
-    f.engine().input().pressButton("I");
-    f.frames(1);
-    f.engine().input().releaseButton("I");
-    f.frames(1);
+    f.pressThenRelease("I");
     ASSERT_TRUE(inv.open);
     f.press("Fire1");
     EXPECT_FALSE(inv.open);

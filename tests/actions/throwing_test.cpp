@@ -3,16 +3,18 @@
 // collider that stays off for its first 0.1 s.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "action_scene.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "support/game_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/touch_pad.h"
 #include "platform/ui/ui_button.h"
 #include "player/throw_button_script.h"
 #include "player/throwing_script.h"
+#include "support/game_fixture.h"
 
 namespace hp::test {
 namespace {
@@ -260,6 +262,31 @@ TEST(Throwing, TheShippedRigsArmThrowsAStone) {
     ASSERT_NE(stone, nullptr);
     const Vec3 v = stone->getComponent<Rigidbody>()->velocity();
     EXPECT_GT(dot(v, arm.transform().forward()), 5.0f);
+}
+
+// The swing passes level at the release, so the stone leaves where the player looks (a little up, from
+// the arm's Start toward its Target), not toward the floor a few metres ahead.
+TEST(Throwing, TheShippedRigsThrowLeavesAlongTheView) {
+    GameFixture f;
+    f.loadScene("Level1");
+    f.frames(1);
+    GameObject& arm = f.object("PlayerStart/Player/CamHolder/Camera/ThrowAnimation");
+    GameObject& camera = f.object("PlayerStart/Player/CamHolder/Camera");
+    auto* thrower = arm.getComponent<ThrowingScript>();
+    ASSERT_NE(thrower, nullptr);
+    thrower->SetThrowButton(true);
+    GameObject* stone = nullptr;
+    for (int i = 0; i < 120 && !stone; ++i) {
+        f.frames(1);
+        for (auto* r : f.engine().rootObjects())
+            if (r->name().find("StoneTemplate") != std::string::npos && r->activeSelf()) stone = r;
+    }
+    ASSERT_NE(stone, nullptr);
+    f.frames(1);
+    const Vec3 v = stone->getComponent<Rigidbody>()->velocity().normalized();
+    const Vec3 forward = camera.transform().forward();
+    EXPECT_GT(dot(v, forward), std::cos(12.0f * 3.14159265f / 180.0f)) << "the throw leaves off the view";
+    EXPECT_GT(v.y, forward.y) << "the throw leaves a little above the line of sight";
 }
 
 }  // namespace

@@ -36,9 +36,8 @@ struct AnimationFields : AnimationWorld {
         ASSERT_NE(info, nullptr);
         const FieldInfo* f = info->field(field);
         ASSERT_NE(f, nullptr) << field;
-        ctx.push(field);
+        PointerScope at(ctx, field);
         f->assign(c, value, ctx);
-        ctx.pop();
     }
 };
 

@@ -84,7 +84,7 @@ TEST_P(ClipJsonFaults, NamePlaceAndProblem) {
     ASSERT_FALSE(faults.empty());
     bool found = false;
     for (const JsonFault& f : faults) {
-        found = found || (f.pointer == c.pointer && f.message.find(c.message) != std::string::npos);
+        found = found || (f.place() == c.pointer && f.message.find(c.message) != std::string::npos);
     }
     EXPECT_TRUE(found) << "expected " << c.pointer << ": " << c.message << "\ngot:\n"
                        << describeFaults(faults);
@@ -158,7 +158,7 @@ TEST(ClipJson, EveryFaultIsReportedNotJustTheFirst) {
                                     clip, faults));
     ASSERT_EQ(faults.size(), 3u) << describeFaults(faults);
     EXPECT_EQ(faults[0].text(), "/wrap: expected a string, found a number");
-    EXPECT_EQ(faults[1].pointer, "/tracks/0/property");
+    EXPECT_EQ(faults[1].place(), "/tracks/0/property");
     EXPECT_EQ(faults[2].text(), "/events/0/time: expected a number, found a string");
     EXPECT_EQ(describeFaults(faults, "door.json").substr(0, 48),
               "door.json: /wrap: expected a string, found a num");
@@ -168,7 +168,7 @@ TEST(ClipJson, ClipListsNeedDistinctNamesAndKeepTheCallersPointer) {
     JsonFaults faults;
     std::vector<AnimationClip> clips;
     EXPECT_FALSE(parseAnimationClips(json::parse(R"([{"name": "Open"}, {"name": "Open"}])"), clips, faults,
-                                     "/objects/2/components/0/clips"));
+                                     JsonPointer{"objects", "2", "components", "0", "clips"}));
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].text(), "/objects/2/components/0/clips/1/name: duplicate clip name 'Open'");
     EXPECT_TRUE(clips.empty());
@@ -180,9 +180,11 @@ TEST(ClipJson, ClipListsNeedDistinctNamesAndKeepTheCallersPointer) {
 }
 
 TEST(ClipJson, PointerTokensAreEscaped) {
-    EXPECT_EQ(jsonPointerChild("/pose", "Arm/Hand"), "/pose/Arm~1Hand");
-    EXPECT_EQ(jsonPointerChild("", "a~b"), "/a~0b");
-    EXPECT_EQ(jsonPointerChild("/tracks", std::size_t{3}), "/tracks/3");
+    EXPECT_EQ(jsonPointer(jsonPointerChild(JsonPointer{"pose"}, "Arm/Hand")), "/pose/Arm~1Hand");
+    EXPECT_EQ(jsonPointer(jsonPointerChild(JsonPointer{}, "a~b")), "/a~0b");
+    EXPECT_EQ(jsonPointer(jsonPointerChild(JsonPointer{"tracks"}, std::size_t{3})), "/tracks/3");
+    JsonFault fault{JsonPointer{"pose", "Arm/Hand"}, "unknown channel"};
+    EXPECT_EQ(fault.text(), "/pose/Arm~1Hand: unknown channel");
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_P(ControllerJsonFaults, NamePlaceAndProblem) {
     EXPECT_EQ(out.name, "untouched");
     bool found = false;
     for (const JsonFault& f : faults) {
-        found = found || (f.pointer == c.pointer && f.message.find(c.message) != std::string::npos);
+        found = found || (f.place() == c.pointer && f.message.find(c.message) != std::string::npos);
     }
     EXPECT_TRUE(found) << "expected " << c.pointer << ": " << c.message << "\ngot:\n"
                        << describeFaults(faults);

@@ -42,8 +42,8 @@ struct Devices {
     Input input;
     DeviceInput devices{input, PlayerSettings{}};
     void send(const InputEvent& e) { devices.handle(e); }
-    void frame() {
-        devices.update();
+    void frame(float dt = 1.0f / 60) {
+        devices.update(dt);
         input.beginFrame();
     }
 };
@@ -104,8 +104,8 @@ TEST(DeviceInput, MouseMotionLooksOnlyWhileThePointerIsLocked) {
     EXPECT_FLOAT_EQ(d.input.getAxis("Mouse X"), 40 * 0.1f);   // default sensitivity 5 steps: 0.1 per pixel
     EXPECT_FLOAT_EQ(d.input.getAxis("Mouse Y"), -10 * 0.1f);  // down on the screen looks down
     PlayerSettings s;
-    s.mouseSensitivity = 10;
-    s.mouseInvertY = true;
+    s.mouse.sensitivity = 10;
+    s.mouse.invertY = true;
     d.devices.setSettings(s);
     d.send(mouseMove({40, 10}));
     d.frame();
@@ -129,12 +129,25 @@ TEST(DeviceInput, PadSticksHonourTheDeadZoneSensitivityAndInvert) {
     d.send(axis("righty", 1.0f));                            // stick pulled toward the player
     d.frame();
     EXPECT_NEAR(d.input.getAxis("Mouse Y"), -3.0f, 1e-5);  // looks down at 3 units a frame
-    s.padInvertY = true;
-    s.padSensitivity = 10;
+    s.pad.invertY = true;
+    s.pad.sensitivity = 10;
     d.devices.setSettings(s);
     d.frame();
     EXPECT_NEAR(d.input.getAxis("Mouse Y"), 6.0f, 1e-5);
     EXPECT_EQ(d.input.lastDevice(), InputDevice::Gamepad);
+}
+
+TEST(DeviceInput, TheLookStickTurnsAsFarInASecondAtEveryFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        Devices d;
+        d.send(axis("rightx", 1.0f));
+        float turned = 0;
+        for (int i = 0; i < fps; ++i) {
+            d.frame(1.0f / static_cast<float>(fps));
+            turned += d.input.getAxis("Mouse X");
+        }
+        EXPECT_NEAR(turned, 180.0f, 0.01f) << fps << " fps";  // step 5: 3 units a frame at 60 fps
+    }
 }
 
 TEST(DeviceInput, MenuKeysAndPadButtonsPressTheNavigationButtons) {
@@ -194,10 +207,10 @@ TEST(PlayerSettingsStore, EverySettingComesBackFromTheStoreAsWritten) {
     s.masterVolume = 30;
     s.musicVolume = 0;
     s.effectsVolume = 70;
-    s.mouseSensitivity = 12;
-    s.mouseInvertY = true;
-    s.padSensitivity = 2;
-    s.padInvertY = true;
+    s.mouse.sensitivity = 12;
+    s.mouse.invertY = true;
+    s.pad.sensitivity = 2;
+    s.pad.invertY = true;
     s.padDeadZone = 35;
     s.graphics = 0;
     s.fullScreen = true;
@@ -216,10 +229,10 @@ TEST(PlayerSettingsStore, EverySettingComesBackFromTheStoreAsWritten) {
     EXPECT_EQ(back.masterVolume, 30);
     EXPECT_EQ(back.musicVolume, 0);
     EXPECT_EQ(back.effectsVolume, 70);
-    EXPECT_EQ(back.mouseSensitivity, 12);
-    EXPECT_TRUE(back.mouseInvertY);
-    EXPECT_EQ(back.padSensitivity, 2);
-    EXPECT_TRUE(back.padInvertY);
+    EXPECT_EQ(back.mouse.sensitivity, 12);
+    EXPECT_TRUE(back.mouse.invertY);
+    EXPECT_EQ(back.pad.sensitivity, 2);
+    EXPECT_TRUE(back.pad.invertY);
     EXPECT_EQ(back.padDeadZone, 35);
     EXPECT_EQ(back.graphics, 0);
     EXPECT_TRUE(back.fullScreen);
@@ -240,7 +253,7 @@ TEST(PlayerSettingsStore, ValuesOutOfRangeAreHeldAndUnknownKeyNumbersKeepTheDefa
     store->setInt("Bind.Fire1.Key", 9999);
     const PlayerSettings s = PlayerSettings::read(*store);
     EXPECT_EQ(s.masterVolume, 100);
-    EXPECT_EQ(s.mouseSensitivity, 1);
+    EXPECT_EQ(s.mouse.sensitivity, 1);
     EXPECT_EQ(s.graphics, 1);
     EXPECT_EQ(s.binding("Fire1")->key, "E");
 }

@@ -42,7 +42,7 @@ class NoMouseFlow : public ::testing::TestWithParam<Device> {
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             devices->setSettings(PlayerSettings::read(f.game().services().prefs()));
-            devices->update();
+            devices->update(1.0f / 60);
             f.frames(1);
         }
     }

@@ -108,6 +108,29 @@ TEST_F(ObjectTest, ObjectsKeptAcrossSceneLoadsSurvive) {
     EXPECT_EQ(engine.activeSceneIndex(), 0);
 }
 
+TEST_F(ObjectTest, AParentBelowItselfIsRefusedOnceInTheLogAndTheHierarchyStays) {
+    auto& door = engine.createObject("Door");
+    auto& frame = engine.createObject("Frame", &door);
+    auto& handle = engine.createObject("Handle", &frame);
+    for (int i = 0; i < 2; ++i) {
+        door.setParent(&handle);
+        door.setParent(&door);
+    }
+    EXPECT_EQ(door.parent(), nullptr);
+    EXPECT_EQ(handle.parent(), &frame);
+    EXPECT_EQ(engine.rootObjects(), (std::vector<GameObject*>{&door}));
+    EXPECT_EQ(engine.log().count("warning: setParent: 'Door' cannot go under 'Door/Frame/Handle', which is "
+                                 "itself or below it; the hierarchy stays as it was"),
+              1);
+    EXPECT_EQ(
+        engine.log().count("warning: setParent: 'Door' cannot go under 'Door', which is itself or below "
+                           "it; the hierarchy stays as it was"),
+        1);
+    handle.setParent(nullptr);  // a real move still works
+    EXPECT_EQ(handle.parent(), nullptr);
+    EXPECT_EQ(frame.childCount(), 0);
+}
+
 TEST_F(ObjectTest, WorldTransformsFollowTheParent) {
     auto& parent = engine.createObject("P");
     auto& child = engine.createObject("C", &parent);

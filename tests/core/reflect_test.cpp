@@ -43,6 +43,25 @@ TEST_F(ReflectTest, OperationsByNameTakeTheirArgument) {
     EXPECT_EQ(d.typeName(), "Door");
 }
 
+TEST_F(ReflectTest, RefusedCallsAndMessagesNobodyCanTakeAreSaidOnceInTheLog) {
+    auto& obj = engine.createObject("Front");
+    auto& d = obj.addComponent<Door>();
+    const Registry& reg = engine.registry();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(reg.call(d, "SetText", i));
+    EXPECT_EQ(engine.log().count("warning: call: Door.SetText on 'Front' takes string, not int; not called"),
+              1);
+    EXPECT_TRUE(d.lastText.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(obj.sendMessageUpwards("doorOpenCloze"), 0);
+    EXPECT_EQ(
+        engine.log().count(
+            "warning: message: no class has an operation 'doorOpenCloze' (sent to 'Front'); nothing ran"),
+        1);
+    // A name some class has, sent where nothing takes it, is the usual case and no fault.
+    auto& wall = engine.createObject("Wall");
+    EXPECT_EQ(wall.sendMessage("doorOpenClose"), 0);
+    EXPECT_EQ(engine.log().lines().size(), 2u);
+}
+
 TEST_F(ReflectTest, MessagesReachTheObjectAndItsAncestors) {
     auto& frame = engine.createObject("Frame");
     auto& leaf = engine.createObject("Leaf", &frame);

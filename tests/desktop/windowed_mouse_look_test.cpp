@@ -45,7 +45,7 @@ class WindowedMouseLook : public ::testing::Test {
         std::vector<InputEvent> events;
         window->pollEvents(events);
         for (auto& e : events) devices->handle(e);
-        devices->update();
+        devices->update(1.0f / 60);
         game->engine().runFrame(1.0f / 60);
         game->drawUi();
         game->render().finishFrame();

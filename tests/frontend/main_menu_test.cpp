@@ -299,7 +299,7 @@ TEST_F(MainMenu, ExitConfirmation) {
     loadMenu();
     fx.frames(1);
     const Registry& reg = fx.engine().registry();
-    auto& quit = services().app().app();
+    auto& quit = services().app().control();
     struct Case {
         Arg sender;
         bool popupBefore;

@@ -113,7 +113,7 @@ TEST_F(MenuOpening, OpeningAsksForTheReferenceScreenAndRunsTime) {
     open();
     fx.frames(1);
     EXPECT_EQ(fx.engine().time().timeScale, 1.0f);
-    const auto& request = services().app().app().windowSizeRequest();
+    const auto& request = services().app().control().windowSizeRequest();
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->width, 1024);
     EXPECT_EQ(request->height, 576);

@@ -122,10 +122,10 @@ TEST_F(ShippedMenu, ExitAsksFirst) {
     EXPECT_TRUE(textShown("Leave Hall Pass?"));
     click(kMenu + "/AppExitPopUp/Card/No");
     EXPECT_FALSE(textShown("Leave Hall Pass?"));
-    EXPECT_FALSE(fx.game().services().app().app().quitRequested());
+    EXPECT_FALSE(fx.game().services().app().control().quitRequested());
     click(kMenu + "/MMPanel/ExitButton");
     click(kMenu + "/AppExitPopUp/Card/Yes");
-    EXPECT_TRUE(fx.game().services().app().app().quitRequested());
+    EXPECT_TRUE(fx.game().services().app().control().quitRequested());
 }
 
 TEST_F(ShippedMenu, VideoOfferOpensWithTheTextOfItsLevel) {

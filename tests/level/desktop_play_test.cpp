@@ -40,7 +40,7 @@ class DesktopPlay : public ::testing::Test {
     }
     void frame() {
         devices->setSettings(settings());
-        devices->update();
+        devices->update(1.0f / 60);
         f.frames(1);
     }
     void frames(int n) {

@@ -25,6 +25,7 @@ struct Route {
     double seconds;                       // run length: past the panel of the outcome
     double slack;                         // delay of every action after START
     std::vector<const char*> heard = {};  // clips the run must play: proof of what the player did on the way
+    std::vector<const char*> shown = {};  // texts on screen at the end (a level's own HUD counter)
 };
 
 const Route kRoutes[] = {
@@ -73,6 +74,22 @@ const Route kRoutes[] = {
      "You were supposed to wait until the teacher was not looking.", 40, 0},
     // ... hiding in the gym until the two and a half minutes are up.
     {"Level7", "Level7-timeout.json", Ends::Failed, "You ran out of time.", 175, 0},
+    // Level 8: two eggs down the corridor lanes, four from the cafeteria patch; the HUD counter ends on
+    // "6 / 6".
+    {"Level8", "Level8-win.json", Ends::Won, nullptr, 56, 0, {}, {"6 / 6"}},
+    {"Level8", "Level8-win.json", Ends::Won, nullptr, 56, 0.5, {}, {"6 / 6"}},
+    // ... standing in the middle of the corridor by the cafeteria door as Mr. Dunn comes east.
+    {"Level8", "Level8-caught.json", Ends::Failed, "You got caught.", 40, 0},
+    // ... waiting in the entrance hall until the two and a half minutes are up.
+    {"Level8", "Level8-timeout.json", Ends::Failed, "You ran out of time.", 176, 0},
+    // Level 9: through the gym behind Ms. Park's back to the cafeteria's fire alarm while Rusty is still
+    // in the corridor; the bell rings and the cafeteria's corridor door swings open.
+    {"Level9", "Level9-win.json", Ends::Won, nullptr, 34, 0, {"Audio/Alarm", "Audio/DoorOpen"}},
+    {"Level9", "Level9-win.json", Ends::Won, nullptr, 34, 0.5, {"Audio/Alarm", "Audio/DoorOpen"}},
+    // ... standing at the south end of Ms. Park's beat as she comes south.
+    {"Level9", "Level9-caught.json", Ends::Failed, "You got caught.", 30, 0},
+    // ... hiding in the gym locker while Rusty walks into the office (the level has no clock).
+    {"Level9", "Level9-rusty.json", Ends::Failed, "You failed to stop Rusty.", 48, 0},
 };
 
 // Test names and failure lines show the route, not the bytes of the row.
@@ -104,6 +121,8 @@ TEST_P(LevelRoutes, EndsAsItShould) {
     std::map<std::string, int> needed;
     for (const char* clip : route.heard) ++needed[clip];
     for (const auto& [clip, count] : needed) EXPECT_GE(soundCount(report, clip), count) << clip;
+    for (const char* text : route.shown)
+        EXPECT_TRUE(textVisible(report, text)) << text << ": " << report["visibleTexts"].dump();
     if (route.ends == Ends::Won) {
         EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
         EXPECT_FALSE(textVisible(report, "LEVEL FAILED"));

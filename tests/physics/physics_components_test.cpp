@@ -302,6 +302,22 @@ TEST(PhysicsCharacterController, StepsAndSlopesFromFields) {
     EXPECT_LT(c.player.transform().position().z, -2.5f);
 }
 
+TEST(PhysicsCharacterController, ASkinWidthEditAloneReachesTheMover) {
+    // The same run at the wall, once with a thin skin and once with a thick one set after the mover was
+    // made. A move stops a skin short of what it would hit, so at 0.4 m a step the thin skin ends almost
+    // touching the wall (z 1 is touching) and the thick one a good way off.
+    auto stopAt = [](float skinWidth) {
+        Corridor c;
+        c.frames(2);
+        c.cc->skinWidth = skinWidth;
+        c.walker->velocity = {0, 0, 20};
+        c.frames(30);
+        return c.player.transform().position().z;
+    };
+    EXPECT_GT(stopAt(0.02f), 0.95f);
+    EXPECT_LT(stopAt(0.3f), 0.85f);  // 0.8: the step that would end 0.2 from the wall is not taken
+}
+
 // The first-person controller pushes loose bodies with an impulse from its mover's hits.
 class Pusher : public Script {
   public:

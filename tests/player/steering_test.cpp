@@ -47,10 +47,15 @@ TEST_F(Steer, WalksRoundTheWallToAPoint) {
 TEST_F(Steer, WalksToAnObject) {
     teleport({0, 0.92f, -18}, 90);
     settle(5);
+    const Vec3 before = game.object("Crate").transform().position();
     steer(R"({"at": 0, "walkto": "Crate"})", 8);
-    // The crate is solid: the player ends against it, which is within reach of its centre or stuck.
+    // The crate is solid: the player ends in front of it, within reach of its centre. Walking up to a
+    // loose crate stops short of it, so the walk does not shove it away.
     const Vec3 crate = game.object("Crate").transform().position();
     EXPECT_LT(Vec2(position().x - crate.x, position().z - crate.z).length(), 1.2f);
+    EXPECT_LT(distance(crate, before), 0.02f);
+    for (const auto& line : engine().log().lines())
+        EXPECT_EQ(line.find("runner: walkto"), std::string::npos) << line;
 }
 
 TEST_F(Steer, GivesUpWhenStuck) {

@@ -3,20 +3,17 @@
 // killed at seeded moments; every reopened store must hold the progress before some completion or
 // after it, never the unlock without its stars or the stars without the unlock.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "level/level_fixture.h"
 #include "level/ui_controller.h"
 #include "platform/store/prefs_store.h"
 #include "support/game_fixture.h"
+#include "support/killed_child.h"
 #include "support/temp_folder.h"
 
 namespace hp {
@@ -42,8 +39,7 @@ constexpr float kFrame = 1.0f / 60;
         ui->LevelComplete();
         game.engine().runFrame(kFrame);
         game.services().prefs().waitForSaving();  // saved, not only started, before it is confirmed
-        const char done = 1;
-        if (::write(reportFd, &done, 1) != 1) _exit(5);
+        test::reportStep(reportFd);
     }
 }
 
@@ -66,33 +62,14 @@ TEST(SavedProgress, KilledCompletionIsSavedWholeOrNotAtAll) {
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         test::TempFolder folder;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            completeLevelsForever(folder.path(), fds[1]);
-        }
-        close(fds[1]);
-
         // A seeded number of completions, then a seeded moment inside the next ones.
         const int completions = std::uniform_int_distribution<int>(0, 6)(random);
         const int extraMicroseconds = std::uniform_int_distribution<int>(0, 4000)(random);
-        int confirmed = 0;
-        char byte = 0;
-        while (confirmed < completions) {
-            const ssize_t got = read(fds[0], &byte, 1);
-            if (got < 0 && errno == EINTR) continue;
-            ASSERT_EQ(got, 1) << "the child stopped early";
-            ++confirmed;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(extraMicroseconds));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited with " << status;
+        const test::KilledChild run =
+            test::killAfterSteps([&](int reportFd) { completeLevelsForever(folder.path(), reportFd); },
+                                 completions, std::chrono::microseconds(extraMicroseconds));
+        ASSERT_EQ(run.fault, "");
+        const int confirmed = static_cast<int>(run.confirmed);
 
         std::vector<std::string> log;
         auto prefs = PrefsStore::open(folder.path(), [&](std::string line) { log.push_back(line); });

@@ -9,6 +9,7 @@
 
 #include "platform/host/services_system.h"
 #include "platform/store/prefs_store.h"
+#include "store/store_test_support.h"
 #include "support/game_fixture.h"
 #include "support/temp_folder.h"
 
@@ -17,23 +18,8 @@ namespace {
 
 using Saved = std::map<std::string, int>;
 
-Saved savedValues(const std::filesystem::path& file) {
-    Saved values;
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return values;
-    }
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT key, value FROM prefs", -1, &statement, nullptr) != SQLITE_OK)
-        return values;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        values[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
-            sqlite3_column_int(statement, 1);
-    sqlite3_finalize(statement);
-    return values;
-}
+// What another program reading the file now finds saved.
+using test::savedValues;
 
 // Another program's connection holding the store's lock until it goes.
 class LockHolder {

@@ -17,7 +17,7 @@ RenderView cameraAtOrigin(const std::vector<DrawItem>& items) {
     return v;
 }
 
-DrawItem box(Vec3 at, Color c = Color::white(), TextureId tex = 0, MeshKind mesh = MeshKind::Box) {
+DrawItem box(Vec3 at, Color c = Color::white(), TextureId tex = TextureId{}, MeshKind mesh = MeshKind::Box) {
     DrawItem d;
     d.model = Mat4::trs(at, Quat::identity(), Vec3::one());
     d.mesh = mesh;
@@ -52,12 +52,12 @@ TEST(InstanceBatcher, ManyBoxesOfManyColoursAreOneDrawCall) {
 }
 
 TEST(InstanceBatcher, GroupsByMeshAndTextureAndDrawsTransparentLastFarToNear) {
-    std::vector<DrawItem> items{box({0, 0, 10}, Color::white(), 7),
+    std::vector<DrawItem> items{box({0, 0, 10}, Color::white(), TextureId{7}),
                                 box({0, 0, 10}, Color{1, 0, 0, 0.5f}),  // near, transparent
                                 box({0, 0, 12}),
                                 box({0, 0, 30}, Color{0, 1, 0, 0.5f}),  // far, transparent
-                                box({1, 0, 10}, Color::white(), 0, MeshKind::Sphere),
-                                box({2, 0, 10}, Color::white(), 7)};
+                                box({1, 0, 10}, Color::white(), TextureId{}, MeshKind::Sphere),
+                                box({2, 0, 10}, Color::white(), TextureId{7})};
     InstanceBatcher b;
     PreparedView p = b.prepare(cameraAtOrigin(items));
     ASSERT_EQ(p.groups.size(), 4u);
@@ -69,7 +69,7 @@ TEST(InstanceBatcher, GroupsByMeshAndTextureAndDrawsTransparentLastFarToNear) {
     EXPECT_FLOAT_EQ(p.instances[glass.first + 1].color[0], 1.0f);  // then red (near)
     int textured = 0;
     for (const InstanceGroup& g : p.groups)
-        if (g.texture == 7) textured += g.count;
+        if (g.texture == TextureId{7}) textured += g.count;
     EXPECT_EQ(textured, 2);
 }
 
@@ -77,7 +77,7 @@ TEST(InstanceBatcher, DropsWhatTheCameraCannotSee) {
     std::vector<DrawItem> items{box({0, 0, 10}), box({0, 0, -10}), box({500, 0, 10}), box({0, 0, 600}),
                                 box({0, 0, 0.1f})};
     // A huge plane behind the camera's side still reaches into view.
-    DrawItem floor = box({0, -1, -20}, Color::white(), 0, MeshKind::Plane);
+    DrawItem floor = box({0, -1, -20}, Color::white(), TextureId{}, MeshKind::Plane);
     floor.model = Mat4::trs({0, -1, -20}, Quat::identity(), {10, 1, 10});
     items.push_back(floor);
     InstanceBatcher b;
@@ -89,40 +89,40 @@ TEST(NullRenderDevice, AcceptsEverythingAndKeepsTheBookkeeping) {
     NullRenderDevice device;
     const std::uint8_t px[16] = {};
     TextureId t = device.createTexture(2, 2, px, true);
-    EXPECT_NE(t, 0u);
+    EXPECT_NE(t, TextureId{});
     EXPECT_EQ(device.textureSize(t), (Vec2{2, 2}));
-    EXPECT_EQ(device.createTexture(0, 5, {}, true), 0u);
+    EXPECT_EQ(device.createTexture(0, 5, {}, true), TextureId{});
     RenderTargetId rt = device.createRenderTarget(64, 32);
-    ASSERT_NE(rt, 0u);
+    ASSERT_NE(rt, RenderTargetId{});
     TextureId rtTex = device.renderTargetTexture(rt);
     EXPECT_EQ(device.textureSize(rtTex), (Vec2{64, 32}));
     EXPECT_EQ(device.renderTargetsAlive(), 1);
 
-    device.beginFrame({0, 100, 50});
+    device.beginFrame({RenderTargetId{}, 100, 50});
     RenderView view;
     view.clear = Color{0, 1, 0, 1};
-    InstanceGroup groups[2] = {{MeshKind::Box, 0, false, 0, 1}, {MeshKind::Quad, t, true, 1, 1}};
+    InstanceGroup groups[2] = {{MeshKind::Box, TextureId{}, false, 0, 1}, {MeshKind::Quad, t, true, 1, 1}};
     InstanceData inst[2] = {};
     device.drawView({&view, groups, inst});
     UiVertex verts[6] = {};
-    UiBatch batch{0, 0, 6};
+    UiBatch batch{TextureId{}, 0, 6};
     device.drawUi({verts, std::span<const UiBatch>(&batch, 1)});
     device.drawView({});  // nothing to draw is fine
     EXPECT_EQ(device.drawCalls(), 3);
     device.endFrame();
     EXPECT_EQ(device.framesFinished(), 1);
 
-    auto img = device.readPixels(0);
+    auto img = device.readPixels(RenderTargetId{});
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 100);
     EXPECT_EQ(img->height, 50);
     EXPECT_EQ(img->at(99, 49).g, 255);  // the sky colour, everywhere
-    EXPECT_FALSE(device.readPixels(999));
+    EXPECT_FALSE(device.readPixels(RenderTargetId{999}));
 
     device.destroyRenderTarget(rt);
     device.destroyRenderTarget(rt);  // twice is harmless
     device.destroyTexture(t);
-    device.destroyTexture(12345);
+    device.destroyTexture(TextureId{12345});
     EXPECT_EQ(device.renderTargetsAlive(), 0);
     EXPECT_EQ(device.textureSize(rtTex), std::nullopt);
 }
@@ -133,15 +133,15 @@ TEST(UiBatcher, MergesNeighboursWithTheSameTextureAndSkipsInvisibleQuads) {
     UiDrawList list;
     list.quad({0, 0, 10, 10}, Color::white());
     list.quad({10, 0, 10, 10}, Color{1, 0, 0, 0.5f});
-    list.image({0, 20, 10, 10}, 5);
-    list.image({10, 20, 10, 10}, 5);
+    list.image({0, 20, 10, 10}, TextureId{5});
+    list.image({10, 20, 10, 10}, TextureId{5});
     list.quad({0, 40, 10, 10}, Color{1, 1, 1, 0});  // fully transparent: nothing to draw
     list.quad({0, 50, 10, 10}, Color::white());
     UiBatcher b;
     UiMesh mesh = b.build(list, fonts, device);
     ASSERT_EQ(mesh.batches.size(), 3u);
     EXPECT_EQ(mesh.batches[0].vertexCount, 12);
-    EXPECT_EQ(mesh.batches[1].texture, 5u);
+    EXPECT_EQ(mesh.batches[1].texture, TextureId{5});
     EXPECT_EQ(mesh.vertices.size(), 30u);
     EXPECT_EQ(b.quads(), 5);
     // Image rows: the top of the rectangle samples the top of the picture (t = 1 in GL terms).
@@ -172,7 +172,7 @@ TEST(UiBatcher, TextBecomesOneQuadPerVisibleGlyphPlacedByAlignment) {
         UiMesh mesh = b.build(list, fonts, device);
         EXPECT_EQ(b.quads(), 8);  // nine characters, one of them a space
         ASSERT_EQ(mesh.batches.size(), 1u);
-        EXPECT_NE(mesh.batches[0].texture, 0u);  // the atlas went to the device
+        EXPECT_NE(mesh.batches[0].texture, TextureId{});  // the atlas went to the device
         for (const UiVertex& v : mesh.vertices) {
             EXPECT_GE(v.x, c.minX);
             EXPECT_LE(v.x, c.maxX);
@@ -203,11 +203,11 @@ TEST(FrameRenderer, MissingTextureIsReportedOnceAndDrawsUntextured) {
     s.assetRoot = "/nonexistent-assets";
     s.log = [&](const std::string& l) { lines.push_back(l); };
     FrameRenderer r(std::make_unique<NullRenderDevice>(), s);
-    EXPECT_EQ(r.texture("Textures/Missing.png"), 0u);
-    EXPECT_EQ(r.texture("Textures/Missing.png"), 0u);
+    EXPECT_EQ(r.texture("Textures/Missing.png"), TextureId{});
+    EXPECT_EQ(r.texture("Textures/Missing.png"), TextureId{});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Textures/Missing.png"), std::string::npos);
-    EXPECT_EQ(r.texture(""), 0u);
+    EXPECT_EQ(r.texture(""), TextureId{});
     EXPECT_EQ(lines.size(), 1u);
 }
 
@@ -215,7 +215,8 @@ TEST(FrameRenderer, CountsViewsObjectsAndDrawCalls) {
     FrameRenderer r(std::make_unique<NullRenderDevice>());
     std::vector<DrawItem> items;
     for (int i = 0; i < 50; ++i)
-        items.push_back(box({0, 0, 10.0f + i}, Color::white(), 0, i % 2 ? MeshKind::Sphere : MeshKind::Box));
+        items.push_back(
+            box({0, 0, 10.0f + i}, Color::white(), TextureId{}, i % 2 ? MeshKind::Sphere : MeshKind::Box));
     items.push_back(box({0, 0, -10}));  // behind
     r.beginFrame(320, 200);
     r.drawView(cameraAtOrigin(items));

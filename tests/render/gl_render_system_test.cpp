@@ -54,7 +54,7 @@ class GlRenderSystemTest : public ::testing::Test {
     PixelImage frame() {
         engine.runFrame(1.0f / 60);
         render->finishFrame();
-        auto img = render->renderer().readPixels(0);
+        auto img = render->renderer().readPixels(RenderTargetId{});
         EXPECT_TRUE(img);
         return img ? *img : PixelImage{};
     }
@@ -209,7 +209,7 @@ TEST(GlesContext, TheSameDeviceDrawsOnAGles3ContextWithOnlyItsShaderHeaderChange
         renderer.beginFrame(kW, kH);
         renderer.drawView(v);
         renderer.endFrame();
-        auto img = renderer.readPixels(0);
+        auto img = renderer.readPixels(RenderTargetId{});
         ASSERT_TRUE(img);
         EXPECT_TRUE(test::pixelNear(*img, kW / 2, kH / 2, {0.8f, 0.2f, 0.2f}));
         EXPECT_TRUE(test::pixelNear(*img, 2, 2, {0.3f, 0.5f, 0.7f}));

@@ -59,7 +59,7 @@ class GlSceneTest : public ::testing::Test {
         renderer->drawView(view());
         if (ui) renderer->drawUi(*ui);
         renderer->endFrame();
-        auto img = renderer->readPixels(0);
+        auto img = renderer->readPixels(RenderTargetId{});
         EXPECT_TRUE(img);
         return img ? *img : PixelImage{};
     }
@@ -227,7 +227,7 @@ TEST_F(GlSceneTest, ViewportRectLimitsWhereACameraDraws) {
     left.clear = Color{1, 0, 0, 1};
     renderer->drawView(left);
     renderer->endFrame();
-    auto img = renderer->readPixels(0);
+    auto img = renderer->readPixels(RenderTargetId{});
     ASSERT_TRUE(img);
     EXPECT_TRUE(test::pixelNear(*img, 10, kH / 2, {1, 0, 0}));
     EXPECT_TRUE(test::pixelNear(*img, kW - 10, kH / 2, {0, 0, 0}));
@@ -244,7 +244,7 @@ TEST_F(GlSceneTest, TwoThousandBoxesTakeFewDrawCallsAndAllShow) {
     const FrameStats& stats = renderer->endFrame();
     EXPECT_EQ(stats.instances, 2000);
     EXPECT_LT(stats.drawCalls, 100);
-    auto img = renderer->readPixels(0);
+    auto img = renderer->readPixels(RenderTargetId{});
     ASSERT_TRUE(img);
     EXPECT_FALSE(test::pixelNear(*img, kW / 2, kH / 2, sky, 10));  // the wall of boxes covers the middle
 }

@@ -71,7 +71,7 @@ class GlSurfaceTest : public ::testing::Test {
         renderer->drawView(v);
         if (ui) renderer->drawUi(*ui);
         renderer->endFrame();
-        auto img = renderer->readPixels(0);
+        auto img = renderer->readPixels(RenderTargetId{});
         EXPECT_TRUE(img);
         return img ? *img : PixelImage{};
     }
@@ -100,7 +100,7 @@ PixelImage stripes() {
 TEST_F(GlSurfaceTest, ATexturedWallRepeatsItsPatternAtItsRealSizeWhateverTheWallsLength) {
     PixelImage pic = stripes();
     TextureId tex = renderer->device().createMaterialTexture(pic.width, pic.height, pic.pixels);
-    ASSERT_NE(tex, 0u);
+    ASSERT_NE(tex, TextureId{});
     // One repeat is 1 m: a white half-metre stripe, then a black one, counted from the wall's left end.
     // Both walls are centred on the view and an even number of metres long, so the stripes fall on the
     // same world places; a stretched texture would make them 2 m or 4 m wide.
@@ -214,7 +214,7 @@ TEST_F(GlShadowTest, TheFootOfAStandingBoxDarkensAtHighQualityOnly) {
 
 TEST_F(GlSurfaceTest, TheHudStarIsLitAtItsPointsAndDarkBetweenThem) {
     TextureId star = renderer->texture("Textures/Star.png");
-    ASSERT_NE(star, 0u);
+    ASSERT_NE(star, TextureId{});
     UiDrawList ui;
     const float size = 80, left = (kW - size) / 2, top = (kH - size) / 2;
     ui.image({left, top, size, size}, star, Color{1, 0.8f, 0.2f, 1});

@@ -43,7 +43,7 @@ class RenderSystemTest : public ::testing::Test {
         return render->finishFrame();
     }
     PixelImage::Rgba screenPixel() {
-        auto img = device().readPixels(0);
+        auto img = device().readPixels(RenderTargetId{});
         EXPECT_TRUE(img);
         return img ? img->at(0, 0) : PixelImage::Rgba{};
     }
@@ -166,7 +166,7 @@ TEST_F(RenderSystemTest, RenderTextureCamerasGetATargetFreedWithTheTexture) {
     mini.targetTexture = Ref<RenderTexture>(&tex);
     camera("Main");
     frame();
-    ASSERT_NE(tex.target(), 0u);
+    ASSERT_NE(tex.target(), RenderTargetId{});
     EXPECT_EQ(device().textureSize(tex.texture()), (Vec2{128, 64}));
     tex.width = 256;  // a new size makes a new target
     frame();
@@ -195,7 +195,7 @@ TEST_F(RenderSystemTest, RenderTextureSizesOutOfRangeAreClampedAndReported) {
 class Overlay : public Script {
   public:
     RenderSystem* render = nullptr;
-    void onDraw() override { render->drawTexture({800, 30, 180, 160}, 0, Color{1, 1, 1, 1}); }
+    void onDraw() override { render->drawTexture({800, 30, 180, 160}, TextureId{}, Color{1, 1, 1, 1}); }
 };
 
 TEST_F(RenderSystemTest, ImmediateDrawsFromOnDrawLandInTheFrameAndAreCleared) {
@@ -368,12 +368,12 @@ TEST_F(RenderSystemTest, ARendererCanShowARenderTexturesPicture) {
     screen.mesh = "Quad";
     screen.renderTexture = Ref<RenderTexture>(&feed);
     Material m = render->resolveMaterial(screen);
-    EXPECT_NE(m.texture, 0u);
+    EXPECT_NE(m.texture, TextureId{});
     EXPECT_EQ(m.texture, feed.texture());
     engine.removeObject(feedObj);
     camera("Main");
     frame();
-    EXPECT_EQ(render->resolveMaterial(screen).texture, 0u);
+    EXPECT_EQ(render->resolveMaterial(screen).texture, TextureId{});
 }
 
 TEST_F(RenderSystemTest, TexturesLoadFromAssetPathsWithOrWithoutExtension) {
@@ -388,10 +388,10 @@ TEST_F(RenderSystemTest, TexturesLoadFromAssetPathsWithOrWithoutExtension) {
     s.assetRoot = dir.string();
     FrameRenderer r(std::make_unique<NullRenderDevice>(), s);
     TextureId a = r.texture("Textures/Blip.png");
-    ASSERT_NE(a, 0u);
+    ASSERT_NE(a, TextureId{});
     EXPECT_EQ(r.device().textureSize(a), (Vec2{4, 2}));
-    EXPECT_EQ(r.texture("Textures/Blip.png"), a);  // cached
-    EXPECT_NE(r.texture("Textures/Blip"), 0u);     // resource paths may leave ".png" out
+    EXPECT_EQ(r.texture("Textures/Blip.png"), a);        // cached
+    EXPECT_NE(r.texture("Textures/Blip"), TextureId{});  // resource paths may leave ".png" out
     std::filesystem::remove_all(dir);
 }
 
@@ -416,13 +416,13 @@ TEST_F(RenderSystemTest, TexturePathsOutsideTheAssetsFolderAreRefused) {
                                    "Textures\\inside.png"};
     for (const std::string& path : refused) {
         lines.clear();
-        EXPECT_EQ(r.texture(path), 0u) << path;
+        EXPECT_EQ(r.texture(path), TextureId{}) << path;
         ASSERT_EQ(lines.size(), 1u) << path;
         EXPECT_NE(lines[0].find("\"" + path + "\""), std::string::npos) << lines[0];
     }
     EXPECT_NE(lines[0].find("backslash"), std::string::npos) << lines[0];
-    EXPECT_NE(r.texture("Textures/inside.png"), 0u);
-    EXPECT_NE(r.texture("Textures/./inside"), 0u);
+    EXPECT_NE(r.texture("Textures/inside.png"), TextureId{});
+    EXPECT_NE(r.texture("Textures/./inside"), TextureId{});
     std::filesystem::remove_all(base);
 }
 

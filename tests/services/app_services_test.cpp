@@ -83,7 +83,7 @@ TEST(WebPages, OpenerFailureIsLogged) {
 
 TEST(AppControl, QuitAndPointerFlags) {
     AppHarness h;
-    AppControl& app = h.services.app();
+    AppControl& app = h.services.control();
     EXPECT_FALSE(app.quitRequested());
     EXPECT_TRUE(app.pointerVisible());
     EXPECT_FALSE(app.pointerLocked());
@@ -97,7 +97,7 @@ TEST(AppControl, QuitAndPointerFlags) {
 
 TEST(AppControl, WindowSizeRequestsAreCheckedAndTakenOnce) {
     AppHarness h;
-    AppControl& app = h.services.app();
+    AppControl& app = h.services.control();
     EXPECT_TRUE(app.requestWindowSize(1280, 720, false));
     EXPECT_FALSE(app.requestWindowSize(0, 720, true));
     EXPECT_FALSE(app.requestWindowSize(1280, -1, true));

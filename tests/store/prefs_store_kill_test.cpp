@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/store/prefs_store.h"
+#include "support/killed_child.h"
 #include "support/temp_folder.h"
 
 namespace hp {
@@ -49,8 +47,7 @@ long writesHeld(const PrefsStore& store) {
     if (!store->persistent() || write < 0) _exit(3);
     for (;; ++write) {
         store->setInt(keyName(static_cast<int>(write % kKeys)), static_cast<int>(write / kKeys + 1));
-        const char done = 1;
-        if (::write(reportFd, &done, 1) != 1) _exit(4);
+        test::reportStep(reportFd);
     }
 }
 
@@ -61,31 +58,12 @@ TEST(PrefsStoreCrash, KilledWriterLeavesAnIntactPrefixOfItsWrites) {
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeForever(folder.path(), fds[1]);
-        }
-        close(fds[1]);
-
         // Kill after a seeded number of confirmed writes; the child is usually inside its next write.
         const long killAfter = std::uniform_int_distribution<long>(1, 1000)(random);
-        long confirmed = 0;
-        char buffer[64];
-        while (confirmed < killAfter) {
-            const ssize_t got = read(fds[0], buffer, std::min<long>(sizeof buffer, killAfter - confirmed));
-            if (got < 0 && errno == EINTR) continue;
-            ASSERT_GT(got, 0) << "the writer stopped early";
-            confirmed += got;
-        }
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer exited with " << status;
+        const test::KilledChild run =
+            test::killAfterSteps([&](int reportFd) { writeForever(folder.path(), reportFd); }, killAfter);
+        ASSERT_EQ(run.fault, "");
+        const long confirmed = run.confirmed;
 
         std::vector<std::string> log;
         auto store = PrefsStore::open(folder.path(), [&](std::string line) { log.push_back(line); });
@@ -112,8 +90,7 @@ constexpr int kGroup = 5;
             for (int key = 0; key < kGroup; ++key) store->setInt("g" + std::to_string(key), batch);
         }
         if (store->hasUnsavedWrites()) _exit(5);
-        const char done = 1;
-        if (::write(reportFd, &done, 1) != 1) _exit(4);
+        test::reportStep(reportFd);
     }
 }
 
@@ -124,29 +101,11 @@ TEST(PrefsStoreCrash, KilledBatchIsSavedWholeOrNotAtAll) {
 
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            writeBatchesForever(folder.path(), fds[1]);
-        }
-        close(fds[1]);
         const long killAfter = std::uniform_int_distribution<long>(1, 60)(random);
-        long confirmed = 0;
-        char buffer[64];
-        while (confirmed < killAfter) {
-            const ssize_t got = read(fds[0], buffer, std::min<long>(sizeof buffer, killAfter - confirmed));
-            if (got < 0 && errno == EINTR) continue;
-            ASSERT_GT(got, 0) << "the writer stopped early";
-            confirmed += got;
-        }
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer exited with " << status;
+        const test::KilledChild run = test::killAfterSteps(
+            [&](int reportFd) { writeBatchesForever(folder.path(), reportFd); }, killAfter);
+        ASSERT_EQ(run.fault, "");
+        const long confirmed = run.confirmed;
 
         auto store = PrefsStore::open(folder.path());
         const int batch = store->getInt("g0");

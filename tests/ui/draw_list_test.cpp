@@ -107,7 +107,7 @@ TEST_F(DrawTest, TexturesComeFromTheRendererAndFillsCropThem) {
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(asked, std::vector<std::string>{"Textures/bar.png"});
     EXPECT_EQ(cmds[0].kind, UiCommand::Kind::Image);
-    EXPECT_EQ(cmds[0].texture, 42u);
+    EXPECT_EQ(cmds[0].texture, TextureId{42});
     expectPixels(cmds[0].rect, 0, 556, 50, 20);
     EXPECT_NEAR(cmds[0].uv.width, 0.25f, 1e-6f);
 

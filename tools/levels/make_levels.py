@@ -11,6 +11,7 @@ be checked against a fresh run. Usage:
     tools/levels/make_levels.py            write every level that has a wiring file
     tools/levels/make_levels.py --check    exit 1 if a committed scene differs from what would be written
     tools/levels/make_levels.py --describe print the rooms and doorways with their coordinates
+    tools/levels/make_levels.py --wiring F.json --out DIR   build one wiring file of any name into DIR
 
 Map of this file: SURFACES (the look of every surface, by kind) - plan reading - rectangle merging -
 the school's objects (floors, walls, paint, lockers, lintels, lights, furniture, decor) - a level's standard
@@ -505,7 +506,8 @@ def deep_merge(base, extra):
 
 
 WIRING_KEYS = {"number", "title", "comment", "intro", "objectives", "time", "timed", "settings", "player",
-               "gameManager", "events", "cutscenes", "hud", "minimap", "doors", "closedDoorways", "groups"}
+               "gameManager", "events", "cutscenes", "hud", "minimap", "doors", "closedDoorways", "groups",
+               "uiComponents"}
 
 
 def level_scene(plan, wiring, where):
@@ -550,17 +552,19 @@ def level_scene(plan, wiring, where):
               "LevelFailedPanel": "MyUI/LevelFailedPanel", "levelTitle": "MyUI/LevelTitle",
               "Tutorial_Intro_Panel": "MyUI/IntroPanel", "FadePanel": "MyUI/FadePanel", "timer_UI": "MyUI/Timer",
               "buttonPress": "Audio/ButtonClick", "loading": "MyUI/Loading"},
-             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}]},
+             {"type": "AudioSource", "playOnAwake": False, "ignoreTimeScale": True}]
+             + wiring.get("uiComponents", [])},
         {"prefab": "HUD", "set": hud_set},
         {"prefab": "HUDIcons"},
         {"name": "PlayerStart",
          "comment": "holds the player rig; references to the player use the path PlayerStart/Player",
          "children": [{"prefab": "PlayerRig", "position": player["position"], "rotation": [0, player.get("yaw", 0), 0],
-                       "set": {"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
-                               "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
-                                   "normal_Crosshair": "Canvas/NormalCrosshair",
-                                   "interact_Crosshair": "Canvas/InteractCrosshair",
-                                   "ItemNameText": "Canvas/ItemName"}}}}]},
+                       "set": deep_merge({"": {"FirstPersonController": {"tc": "MyUI/Controls/MovementPad"}},
+                                          "CamHolder/Camera/Interact": {"Grim_RaycastManager": {
+                                              "normal_Crosshair": "Canvas/NormalCrosshair",
+                                              "interact_Crosshair": "Canvas/InteractCrosshair",
+                                              "ItemNameText": "Canvas/ItemName"}}},
+                                         player.get("set", {}))}]},
     ]
     if "minimap" not in wiring:
         objects.append({"name": "MinimapCamera", "comment": "top-down view of the school for the minimap; off in this level",
@@ -645,6 +649,21 @@ def build_all(levels_dir, plan_path):
     return plan, out
 
 
+def build_one(path, plan_path):
+    """One wiring file of any name (NAME.json builds the scene NAME.json): a level kept out of the game's
+    build list, such as the example of docs/making-a-level.md."""
+    plan = read_plan(plan_path)
+    where = shown(path)
+    try:
+        with open(path) as f:
+            wiring = json.load(f)
+    except json.JSONDecodeError as e:
+        raise PlanError("%s: not valid JSON: %s" % (where, e))
+    if not isinstance(wiring.get("number"), int) or wiring["number"] < 1:
+        raise PlanError("%s: \"number\" must be a whole number from 1 (the title card's number)" % where)
+    return plan, {os.path.basename(path): dump(level_scene(plan, wiring, where)) + "\n"}
+
+
 def describe(plan):
     lines = ["rooms (bounding boxes of their floors, x0..x1, z0..z1):"]
     for letter in plan.room_order:
@@ -671,9 +690,13 @@ def main(argv):
     ap.add_argument("--levels", default=HERE, help="folder of the wiring files (default: beside this tool)")
     ap.add_argument("--plan", default=os.path.join(HERE, "school.txt"))
     ap.add_argument("--out", default=os.path.join(ROOT, "assets", "scenes"))
+    ap.add_argument("--wiring", help="build only this wiring file, of any name (a level outside the game's list)")
     args = ap.parse_args(argv)
     try:
-        plan, scenes = build_all(args.levels, args.plan)
+        if args.wiring:
+            plan, scenes = build_one(args.wiring, args.plan)
+        else:
+            plan, scenes = build_all(args.levels, args.plan)
     except (PlanError, OSError) as e:
         print("make_levels: %s" % e, file=sys.stderr)
         return 2

@@ -139,6 +139,27 @@ class Building(unittest.TestCase):
         self.assertEqual(door["position"], [2, 0, 0.25])
         self.assertEqual(door["rotation"], [0, 0, 0])
 
+    def test_a_throwing_level_sets_the_arm_and_adds_a_counter_beside_the_standard_wiring(self):
+        wiring = dict(WIRING,
+                      player={"position": [1, 0.92, 1], "yaw": 90,
+                              "set": {"CamHolder/Camera/ThrowAnimation/Hand": {"active": True},
+                                      "CamHolder/Camera/Interact": {"Grim_RaycastManager": {"distance": 3}}}},
+                      uiComponents=[{"type": "CustomCameraCounter", "totalCams": 6}])
+        folder = Folder(wirings={"Level1.json": wiring})
+        try:
+            self.assertEqual(folder.run()[0], 0)
+            objects = {o.get("name"): o for o in walk(folder.scene("Level1.json")["objects"])}
+        finally:
+            folder.close()
+        rig = objects["PlayerStart"]["children"][0]["set"]
+        self.assertEqual(rig["CamHolder/Camera/ThrowAnimation/Hand"], {"active": True})
+        raycast = rig["CamHolder/Camera/Interact"]["Grim_RaycastManager"]
+        self.assertEqual(raycast["distance"], 3)
+        self.assertEqual(raycast["ItemNameText"], "Canvas/ItemName")  # the standard references stay
+        self.assertIn("FirstPersonController", rig[""])
+        types = [c["type"] for c in objects["UIController"]["components"]]
+        self.assertEqual(types, ["UIController", "AudioSource", "CustomCameraCounter"])
+
     def test_walls_cover_every_wall_cell_once(self):
         walls = [o for o in self.objects["Walls"]["children"] if not o["name"].endswith("Lintel")]
         area = sum(o["scale"][0] * o["scale"][2] for o in walls)

@@ -4,7 +4,6 @@
 Python standard library only; every clip is seeded by its own name, so a run always writes the same
 bytes. Usage: tools/sounds/make_sounds.py [--out assets/Audio] [--only NAME ...] [--list] [--check]
 """
-import argparse
 import array
 import io
 import math
@@ -12,6 +11,9 @@ import os
 import random
 import sys
 import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated_assets  # noqa: E402
 
 RATE = 22050
 TAU = 2.0 * math.pi
@@ -560,54 +562,15 @@ def wav_bytes(samples):
     return buf.getvalue()
 
 
+def make(name):
+    samples = CLIPS[name](random.Random(name))
+    data = wav_bytes(samples)
+    return data, f"{name:18s} {len(samples) / RATE:5.2f} s {len(data) / 1024:7.1f} KiB"
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    default_out = os.path.normpath(os.path.join(here, "..", "..", "assets", "Audio"))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=default_out, help="folder for the .wav files (default: assets/Audio)")
-    ap.add_argument("--only", nargs="*", help="clip names to make (default: all)")
-    ap.add_argument("--list", action="store_true", help="print the clip names and stop")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; exit 1 if a file in --out differs from what this script makes")
-    args = ap.parse_args()
-    if args.list:
-        print("\n".join(sorted(CLIPS)))
-        return 0
-    names = args.only or sorted(CLIPS)
-    unknown = [n for n in names if n not in CLIPS]
-    if unknown:
-        print("unknown clip(s): " + ", ".join(unknown), file=sys.stderr)
-        return 2
-    if not args.check:
-        os.makedirs(args.out, exist_ok=True)
-    total = 0
-    stale = []
-    for name in names:
-        samples = CLIPS[name](random.Random(name))
-        data = wav_bytes(samples)
-        path = os.path.join(args.out, name + ".wav")
-        total += len(data)
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(name)
-            continue
-        with open(path, "wb") as f:
-            f.write(data)
-        print(f"{name:18s} {len(samples) / RATE:5.2f} s {len(data) / 1024:7.1f} KiB")
-    if args.check:
-        if stale:
-            print("out of date or missing in " + args.out + ": " + ", ".join(stale), file=sys.stderr)
-            print("run tools/sounds/make_sounds.py to remake them", file=sys.stderr)
-            return 1
-        print(f"{len(names)} clips up to date in {args.out}")
-        return 0
-    print(f"{len(names)} clips, {total / 1024:.0f} KiB in {args.out}")
-    return 0
+    return generated_assets.run(__doc__, "clip", CLIPS, make, os.path.join("assets", "Audio"), ".wav",
+                                "tools/sounds/make_sounds.py")
 
 
 if __name__ == "__main__":

@@ -6,13 +6,15 @@ always writes the same bytes. Each surface texture says how many metres it cover
 material library in assets/materials.json repeats it at that size, so a tile stays 30 cm on any wall.
 Usage: tools/textures/make_textures.py [--out assets/Textures] [--only NAME ...] [--list] [--check]
 """
-import argparse
 import math
 import os
 import random
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generated_assets  # noqa: E402
 
 
 # ---------------------------------------------------------------- images
@@ -362,55 +364,16 @@ TEXTURES = {
 }
 
 
+def make(name):
+    paint, alpha = TEXTURES[name]
+    img = paint(random.Random(name))
+    data = png_bytes(img, alpha)
+    return data, f"{name:14s} {img.w}x{img.h} {len(data) / 1024:6.1f} KiB"
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    default_out = os.path.normpath(os.path.join(here, "..", "..", "assets", "Textures"))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=default_out, help="folder for the .png files (default: assets/Textures)")
-    ap.add_argument("--only", nargs="*", help="texture names to make (default: all)")
-    ap.add_argument("--list", action="store_true", help="print the texture names and stop")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; exit 1 if a file in --out differs from what this script makes")
-    args = ap.parse_args()
-    if args.list:
-        print("\n".join(sorted(TEXTURES)))
-        return 0
-    names = args.only or sorted(TEXTURES)
-    unknown = [n for n in names if n not in TEXTURES]
-    if unknown:
-        print("unknown texture(s): " + ", ".join(unknown), file=sys.stderr)
-        return 2
-    if not args.check:
-        os.makedirs(args.out, exist_ok=True)
-    stale = []
-    total = 0
-    for name in names:
-        paint, alpha = TEXTURES[name]
-        img = paint(random.Random(name))
-        data = png_bytes(img, alpha)
-        total += len(data)
-        path = os.path.join(args.out, name + ".png")
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(name)
-            continue
-        with open(path, "wb") as f:
-            f.write(data)
-        print(f"{name:14s} {img.w}x{img.h} {len(data) / 1024:6.1f} KiB")
-    if args.check:
-        if stale:
-            print("out of date or missing in " + args.out + ": " + ", ".join(stale), file=sys.stderr)
-            print("run tools/textures/make_textures.py to remake them", file=sys.stderr)
-            return 1
-        print(f"{len(names)} textures up to date in {args.out}")
-        return 0
-    print(f"{len(names)} textures, {total / 1024:.0f} KiB in {args.out}")
-    return 0
+    return generated_assets.run(__doc__, "texture", TEXTURES, make, os.path.join("assets", "Textures"), ".png",
+                                "tools/textures/make_textures.py")
 
 
 if __name__ == "__main__":

@@ -7,39 +7,10 @@
 
 namespace hp {
 
-namespace {
-
-// "/a~1b/0" -> {"a/b", "0"}
-std::vector<std::string> pointerTokens(const std::string& pointer) {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < pointer.size()) {
-        if (pointer[i] != '/') break;
-        std::size_t end = pointer.find('/', i + 1);
-        if (end == std::string::npos) end = pointer.size();
-        std::string token;
-        for (std::size_t k = i + 1; k < end; ++k) {
-            if (pointer[k] == '~' && k + 1 < end) {
-                token += pointer[k + 1] == '1' ? '/' : '~';
-                ++k;
-            } else {
-                token += pointer[k];
-            }
-        }
-        tokens.push_back(std::move(token));
-        i = end;
-    }
-    return tokens;
-}
-
-}  // namespace
-
 void reportJsonFaults(DecodeContext& ctx, const JsonFaults& faults) {
     for (const JsonFault& f : faults) {
-        std::vector<std::string> tokens = pointerTokens(f.pointer);
-        for (const std::string& t : tokens) ctx.push(t);
+        PointerScope at(ctx, f.pointer);
         ctx.fail(f.message);
-        for (std::size_t i = 0; i < tokens.size(); ++i) ctx.pop();
     }
 }
 

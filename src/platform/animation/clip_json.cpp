@@ -14,7 +14,7 @@ using json_read::equalsIgnoreCase;
 using json_read::Json;
 using json_read::Reader;
 
-bool readWrap(Reader& r, const Json& v, std::string_view pointer, WrapMode& out) {
+bool readWrap(Reader& r, const Json& v, const JsonPointer& pointer, WrapMode& out) {
     std::string s;
     if (!r.string(v, pointer, s)) return false;
     struct Name {
@@ -35,7 +35,7 @@ bool readWrap(Reader& r, const Json& v, std::string_view pointer, WrapMode& out)
     return false;
 }
 
-bool readProperty(Reader& r, const Json& v, std::string_view pointer, TrackProperty& out) {
+bool readProperty(Reader& r, const Json& v, const JsonPointer& pointer, TrackProperty& out) {
     std::string s;
     if (!r.string(v, pointer, s)) return false;
     struct Name {
@@ -58,7 +58,7 @@ bool readProperty(Reader& r, const Json& v, std::string_view pointer, TrackPrope
     return false;
 }
 
-bool readInterpolation(Reader& r, const Json& v, std::string_view pointer, Interpolation& out) {
+bool readInterpolation(Reader& r, const Json& v, const JsonPointer& pointer, Interpolation& out) {
     std::string s;
     if (!r.string(v, pointer, s)) return false;
     if (equalsIgnoreCase(s, "linear")) {
@@ -75,7 +75,7 @@ bool readInterpolation(Reader& r, const Json& v, std::string_view pointer, Inter
 }
 
 // One key: [time, value].
-bool readKey(Reader& r, const Json& v, std::string_view pointer, AnimationTrack& track, float& time) {
+bool readKey(Reader& r, const Json& v, const JsonPointer& pointer, AnimationTrack& track, float& time) {
     if (!v.is_array() || v.size() != 2) {
         r.fault(pointer, "expected a key [time, value], found " + json_read::typeName(v));
         return false;
@@ -85,7 +85,7 @@ bool readKey(Reader& r, const Json& v, std::string_view pointer, AnimationTrack&
         r.fault(jsonPointerChild(pointer, 0), "key time must not be negative");
         return false;
     }
-    std::string valuePointer = jsonPointerChild(pointer, 1);
+    JsonPointer valuePointer = jsonPointerChild(pointer, 1);
     switch (track.property) {
         case TrackProperty::Position:
         case TrackProperty::EulerAngles:
@@ -111,7 +111,7 @@ bool readKey(Reader& r, const Json& v, std::string_view pointer, AnimationTrack&
     return false;
 }
 
-bool readTrack(Reader& r, const Json& v, std::string_view pointer, AnimationTrack& track) {
+bool readTrack(Reader& r, const Json& v, const JsonPointer& pointer, AnimationTrack& track) {
     std::size_t before = r.faultCount();
     r.object(v, pointer, {"path", "property", "interpolation", "keys"});  // unknown fields are reported
     if (!v.is_object()) return false;
@@ -131,7 +131,7 @@ bool readTrack(Reader& r, const Json& v, std::string_view pointer, AnimationTrac
         }
     }
     auto keys = v.find("keys");
-    std::string keysPointer = jsonPointerChild(pointer, "keys");
+    JsonPointer keysPointer = jsonPointerChild(pointer, "keys");
     if (keys == v.end()) {
         r.fault(pointer, "missing field 'keys'");
         return false;
@@ -141,7 +141,7 @@ bool readTrack(Reader& r, const Json& v, std::string_view pointer, AnimationTrac
     float previous = -1;
     for (std::size_t i = 0; i < keys->size(); ++i) {
         float time = 0;
-        std::string keyPointer = jsonPointerChild(keysPointer, i);
+        JsonPointer keyPointer = jsonPointerChild(keysPointer, i);
         if (!readKey(r, (*keys)[i], keyPointer, track, time)) continue;
         if (time < previous) {
             r.fault(jsonPointerChild(keyPointer, 0), "key times must not go down (" +
@@ -153,7 +153,7 @@ bool readTrack(Reader& r, const Json& v, std::string_view pointer, AnimationTrac
     return r.faultCount() == before;
 }
 
-bool readArgument(Reader& r, const Json& v, std::string_view pointer, EventArgument& out) {
+bool readArgument(Reader& r, const Json& v, const JsonPointer& pointer, EventArgument& out) {
     if (v.is_boolean()) {
         out = v.get<bool>();
     } else if (v.is_number_integer()) {
@@ -170,7 +170,7 @@ bool readArgument(Reader& r, const Json& v, std::string_view pointer, EventArgum
     return true;
 }
 
-bool readEvent(Reader& r, const Json& v, std::string_view pointer, AnimationEvent& event) {
+bool readEvent(Reader& r, const Json& v, const JsonPointer& pointer, AnimationEvent& event) {
     std::size_t before = r.faultCount();
     r.object(v, pointer, {"time", "op", "arg"});
     if (!v.is_object()) return false;
@@ -191,7 +191,7 @@ bool readEvent(Reader& r, const Json& v, std::string_view pointer, AnimationEven
 }  // namespace
 
 bool parseAnimationClip(const nlohmann::json& json, AnimationClip& out, JsonFaults& faults,
-                        std::string_view pointer) {
+                        const JsonPointer& pointer) {
     Reader r(faults);
     std::size_t before = r.faultCount();
     r.object(json, pointer, {"name", "length", "wrap", "speed", "tracks", "events"});
@@ -210,7 +210,7 @@ bool parseAnimationClip(const nlohmann::json& json, AnimationClip& out, JsonFaul
     float lastTime = 0;
     auto tracks = json.find("tracks");
     if (tracks != json.end()) {
-        std::string tracksPointer = jsonPointerChild(pointer, "tracks");
+        JsonPointer tracksPointer = jsonPointerChild(pointer, "tracks");
         if (r.array(*tracks, tracksPointer)) {
             for (std::size_t i = 0; i < tracks->size(); ++i) {
                 AnimationTrack track;
@@ -221,14 +221,14 @@ bool parseAnimationClip(const nlohmann::json& json, AnimationClip& out, JsonFaul
             }
         }
     }
-    std::vector<std::string> eventPointers;
+    std::vector<JsonPointer> eventPointers;
     auto events = json.find("events");
     if (events != json.end()) {
-        std::string eventsPointer = jsonPointerChild(pointer, "events");
+        JsonPointer eventsPointer = jsonPointerChild(pointer, "events");
         if (r.array(*events, eventsPointer)) {
             for (std::size_t i = 0; i < events->size(); ++i) {
                 AnimationEvent event;
-                std::string eventPointer = jsonPointerChild(eventsPointer, i);
+                JsonPointer eventPointer = jsonPointerChild(eventsPointer, i);
                 if (readEvent(r, (*events)[i], eventPointer, event)) {
                     lastTime = std::max(lastTime, event.time);
                     clip.events.push_back(std::move(event));
@@ -268,7 +268,7 @@ bool parseAnimationClip(const nlohmann::json& json, AnimationClip& out, JsonFaul
 }
 
 bool parseAnimationClips(const nlohmann::json& json, std::vector<AnimationClip>& out, JsonFaults& faults,
-                         std::string_view pointer) {
+                         const JsonPointer& pointer) {
     Reader r(faults);
     std::size_t before = r.faultCount();
     if (!r.array(json, pointer)) return false;
@@ -276,7 +276,7 @@ bool parseAnimationClips(const nlohmann::json& json, std::vector<AnimationClip>&
     std::set<std::string> names;
     for (std::size_t i = 0; i < json.size(); ++i) {
         AnimationClip clip;
-        std::string clipPointer = jsonPointerChild(pointer, i);
+        JsonPointer clipPointer = jsonPointerChild(pointer, i);
         if (!parseAnimationClip(json[i], clip, faults, clipPointer)) continue;
         if (!names.insert(clip.name).second) {
             r.fault(jsonPointerChild(clipPointer, "name"), "duplicate clip name '" + clip.name + "'");

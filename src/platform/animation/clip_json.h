@@ -20,10 +20,10 @@ namespace hp {
 // Reads one clip. Faults carry pointers below `pointer` (the clip's own place in the document).
 // Returns true (and fills `out`) only when there was no fault.
 bool parseAnimationClip(const nlohmann::json& json, AnimationClip& out, JsonFaults& faults,
-                        std::string_view pointer = {});
+                        const JsonPointer& pointer = {});
 
 // Reads an array of clips with distinct names.
 bool parseAnimationClips(const nlohmann::json& json, std::vector<AnimationClip>& out, JsonFaults& faults,
-                         std::string_view pointer = {});
+                         const JsonPointer& pointer = {});
 
 }  // namespace hp

@@ -18,19 +18,19 @@ class ControllerReader {
   public:
     ControllerReader(JsonFaults& faults, AnimatorController& c) : faults_(faults), r_(faults), c_(c) {}
 
-    void parameters(const Json& v, const std::string& pointer);
-    void layer(const Json& v, const std::string& pointer, AnimatorLayer& layer, bool topLevel);
+    void parameters(const Json& v, const JsonPointer& pointer);
+    void layer(const Json& v, const JsonPointer& pointer, AnimatorLayer& layer, bool topLevel);
     void finishChannels();
     Reader& reader() { return r_; }
 
   private:
-    void parameter(const Json& v, const std::string& pointer);
-    void state(const Json& v, const std::string& pointer, const AnimatorLayer& layer, AnimatorState& s);
-    void pose(const Json& v, const std::string& pointer, AnimatorState& s);
-    bool transition(const Json& v, const std::string& pointer, const AnimatorLayer& layer, bool anyState,
+    void parameter(const Json& v, const JsonPointer& pointer);
+    void state(const Json& v, const JsonPointer& pointer, const AnimatorLayer& layer, AnimatorState& s);
+    void pose(const Json& v, const JsonPointer& pointer, AnimatorState& s);
+    bool transition(const Json& v, const JsonPointer& pointer, const AnimatorLayer& layer, bool anyState,
                     AnimatorTransition& t);
-    bool condition(const Json& v, const std::string& pointer, TransitionCondition& cond);
-    void stateNames(const Json& states, const std::string& pointer, AnimatorLayer& layer);
+    bool condition(const Json& v, const JsonPointer& pointer, TransitionCondition& cond);
+    void stateNames(const Json& states, const JsonPointer& pointer, AnimatorLayer& layer);
 
     JsonFaults& faults_;
     Reader r_;
@@ -38,7 +38,7 @@ class ControllerReader {
     std::vector<bool> clipUsed_;
 };
 
-bool readParameterType(Reader& r, const Json& v, const std::string& pointer, ParameterType& out) {
+bool readParameterType(Reader& r, const Json& v, const JsonPointer& pointer, ParameterType& out) {
     std::string s;
     if (!r.string(v, pointer, s)) return false;
     if (equalsIgnoreCase(s, "bool")) {
@@ -56,12 +56,12 @@ bool readParameterType(Reader& r, const Json& v, const std::string& pointer, Par
     return true;
 }
 
-void ControllerReader::parameters(const Json& v, const std::string& pointer) {
+void ControllerReader::parameters(const Json& v, const JsonPointer& pointer) {
     if (!r_.array(v, pointer)) return;
     for (std::size_t i = 0; i < v.size(); ++i) parameter(v[i], jsonPointerChild(pointer, i));
 }
 
-void ControllerReader::parameter(const Json& v, const std::string& pointer) {
+void ControllerReader::parameter(const Json& v, const JsonPointer& pointer) {
     r_.object(v, pointer, {"name", "type", "default"});
     if (!v.is_object()) return;
     AnimatorParameter p;
@@ -78,7 +78,7 @@ void ControllerReader::parameter(const Json& v, const std::string& pointer) {
     if (!readParameterType(r_, *type, jsonPointerChild(pointer, "type"), p.type)) return;
     auto def = v.find("default");
     if (def != v.end()) {
-        std::string defPointer = jsonPointerChild(pointer, "default");
+        JsonPointer defPointer = jsonPointerChild(pointer, "default");
         switch (p.type) {
             case ParameterType::Bool:
                 good = r_.boolean(*def, defPointer, p.defaultBool) && good;
@@ -103,13 +103,13 @@ void ControllerReader::parameter(const Json& v, const std::string& pointer) {
     c_.parameters.push_back(std::move(p));
 }
 
-void ControllerReader::stateNames(const Json& states, const std::string& pointer, AnimatorLayer& layer) {
+void ControllerReader::stateNames(const Json& states, const JsonPointer& pointer, AnimatorLayer& layer) {
     // Names first, so transitions may lead to states listed after them.
     std::set<std::string> seen;
     for (std::size_t i = 0; i < states.size(); ++i) {
         AnimatorState s;
         const Json& st = states[i];
-        std::string statePointer = jsonPointerChild(pointer, i);
+        JsonPointer statePointer = jsonPointerChild(pointer, i);
         if (st.is_object()) {
             auto name = st.find("name");
             if (name == st.end()) {
@@ -126,7 +126,7 @@ void ControllerReader::stateNames(const Json& states, const std::string& pointer
     }
 }
 
-void ControllerReader::layer(const Json& v, const std::string& pointer, AnimatorLayer& layer, bool topLevel) {
+void ControllerReader::layer(const Json& v, const JsonPointer& pointer, AnimatorLayer& layer, bool topLevel) {
     if (!topLevel) {
         r_.object(v, pointer, {"name", "weight", "defaultState", "states", "anyState"});
         if (!v.is_object()) return;
@@ -136,7 +136,7 @@ void ControllerReader::layer(const Json& v, const std::string& pointer, Animator
         }
     }
     auto states = v.find("states");
-    std::string statesPointer = jsonPointerChild(pointer, "states");
+    JsonPointer statesPointer = jsonPointerChild(pointer, "states");
     if (states == v.end()) {
         r_.fault(pointer, "missing field 'states'");
         return;
@@ -162,7 +162,7 @@ void ControllerReader::layer(const Json& v, const std::string& pointer, Animator
 
     auto any = v.find("anyState");
     if (any != v.end()) {
-        std::string anyPointer = jsonPointerChild(pointer, "anyState");
+        JsonPointer anyPointer = jsonPointerChild(pointer, "anyState");
         if (r_.array(*any, anyPointer)) {
             for (std::size_t i = 0; i < any->size(); ++i) {
                 AnimatorTransition t;
@@ -174,7 +174,7 @@ void ControllerReader::layer(const Json& v, const std::string& pointer, Animator
     }
 }
 
-void ControllerReader::state(const Json& v, const std::string& pointer, const AnimatorLayer& layer,
+void ControllerReader::state(const Json& v, const JsonPointer& pointer, const AnimatorLayer& layer,
                              AnimatorState& s) {
     r_.object(v, pointer, {"name", "pose", "clip", "speed", "speedParameter", "length", "transitions"});
     if (!v.is_object()) return;
@@ -183,7 +183,7 @@ void ControllerReader::state(const Json& v, const std::string& pointer, const An
 
     auto clip = v.find("clip");
     if (clip != v.end()) {
-        std::string clipPointer = jsonPointerChild(pointer, "clip");
+        JsonPointer clipPointer = jsonPointerChild(pointer, "clip");
         if (clip->is_string()) {
             std::string name = clip->get<std::string>();
             s.clip = c_.findClip(name);
@@ -231,7 +231,7 @@ void ControllerReader::state(const Json& v, const std::string& pointer, const An
 
     auto transitions = v.find("transitions");
     if (transitions != v.end()) {
-        std::string tPointer = jsonPointerChild(pointer, "transitions");
+        JsonPointer tPointer = jsonPointerChild(pointer, "transitions");
         if (r_.array(*transitions, tPointer)) {
             for (std::size_t i = 0; i < transitions->size(); ++i) {
                 AnimatorTransition t;
@@ -243,13 +243,13 @@ void ControllerReader::state(const Json& v, const std::string& pointer, const An
     }
 }
 
-void ControllerReader::pose(const Json& v, const std::string& pointer, AnimatorState& s) {
+void ControllerReader::pose(const Json& v, const JsonPointer& pointer, AnimatorState& s) {
     if (!v.is_object()) {  // every key is a path
         r_.fault(pointer, "expected an object of paths, found " + json_read::typeName(v));
         return;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
-        std::string entryPointer = jsonPointerChild(pointer, it.key());
+        JsonPointer entryPointer = jsonPointerChild(pointer, it.key());
         const Json& entry = it.value();
         if (!entry.is_object()) {
             r_.fault(entryPointer, "expected an object of position, rotation, scale and active, found " +
@@ -258,7 +258,7 @@ void ControllerReader::pose(const Json& v, const std::string& pointer, AnimatorS
         }
         if (entry.empty()) r_.fault(entryPointer, "an empty pose entry sets nothing");
         for (auto f = entry.begin(); f != entry.end(); ++f) {
-            std::string fieldPointer = jsonPointerChild(entryPointer, f.key());
+            JsonPointer fieldPointer = jsonPointerChild(entryPointer, f.key());
             ChannelValue value;
             ChannelProperty property;
             bool good = false;
@@ -283,7 +283,7 @@ void ControllerReader::pose(const Json& v, const std::string& pointer, AnimatorS
     }
 }
 
-bool ControllerReader::condition(const Json& v, const std::string& pointer, TransitionCondition& cond) {
+bool ControllerReader::condition(const Json& v, const JsonPointer& pointer, TransitionCondition& cond) {
     std::size_t before = r_.faultCount();
     r_.object(v, pointer, {"param", "equals", "notEquals", "greater", "less"});
     if (!v.is_object()) return false;
@@ -306,7 +306,7 @@ bool ControllerReader::condition(const Json& v, const std::string& pointer, Tran
         }
         op = o;
     }
-    std::string opPointer = op ? jsonPointerChild(pointer, op) : pointer;
+    JsonPointer opPointer = op ? jsonPointerChild(pointer, op) : pointer;
     std::string opName = op ? op : "";
     switch (p.type) {
         case ParameterType::Trigger:
@@ -352,7 +352,7 @@ bool ControllerReader::condition(const Json& v, const std::string& pointer, Tran
     return r_.faultCount() == before;
 }
 
-bool ControllerReader::transition(const Json& v, const std::string& pointer, const AnimatorLayer& layer,
+bool ControllerReader::transition(const Json& v, const JsonPointer& pointer, const AnimatorLayer& layer,
                                   bool anyState, AnimatorTransition& t) {
     std::size_t before = r_.faultCount();
     r_.object(v, pointer,
@@ -367,7 +367,7 @@ bool ControllerReader::transition(const Json& v, const std::string& pointer, con
     }
     auto conditions = v.find("conditions");
     if (conditions != v.end()) {
-        std::string cPointer = jsonPointerChild(pointer, "conditions");
+        JsonPointer cPointer = jsonPointerChild(pointer, "conditions");
         if (r_.array(*conditions, cPointer)) {
             for (std::size_t i = 0; i < conditions->size(); ++i) {
                 TransitionCondition cond;
@@ -428,8 +428,7 @@ void ControllerReader::finishChannels() {
 }  // namespace
 
 bool parseAnimatorController(const nlohmann::json& json, AnimatorController& out, JsonFaults& faults,
-                             std::string_view pointerView) {
-    std::string pointer(pointerView);
+                             const JsonPointer& pointer) {
     std::size_t before = faults.size();
     AnimatorController c;
     ControllerReader cr(faults, c);
@@ -448,7 +447,7 @@ bool parseAnimatorController(const nlohmann::json& json, AnimatorController& out
     if (layers != json.end() && (topStates || json.contains("anyState") || json.contains("defaultState"))) {
         r.fault(pointer, "give either 'layers' or one layer's 'states' at the top, not both");
     } else if (layers != json.end()) {
-        std::string layersPointer = jsonPointerChild(pointer, "layers");
+        JsonPointer layersPointer = jsonPointerChild(pointer, "layers");
         if (r.array(*layers, layersPointer)) {
             if (layers->empty()) r.fault(layersPointer, "a controller needs at least one layer");
             for (std::size_t i = 0; i < layers->size(); ++i) {

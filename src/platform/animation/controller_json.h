@@ -23,6 +23,6 @@ namespace hp {
 
 // Returns true (and fills `out`) only when there was no fault; faults point below `pointer`.
 bool parseAnimatorController(const nlohmann::json& json, AnimatorController& out, JsonFaults& faults,
-                             std::string_view pointer = {});
+                             const JsonPointer& pointer = {});
 
 }  // namespace hp

@@ -48,11 +48,10 @@ std::shared_ptr<const AnimatorController> loadAnimatorControllerFile(const std::
         parsed = parseAnimatorController(*json, *controller, jsonFaults);
     } catch (const nlohmann::json::exception& e) {
         // A value of a type no check expected: a fault, never a crash.
-        jsonFaults.push_back({"", jsonExceptionMessage(e)});
+        jsonFaults.push_back({{}, jsonExceptionMessage(e)});
     }
     if (!parsed) {
-        for (const JsonFault& f : jsonFaults)
-            faults.push_back(path + ": " + (f.pointer.empty() ? "/" : f.pointer) + ": " + f.message);
+        for (const JsonFault& f : jsonFaults) faults.push_back(jsonFault(path, f.pointer, f.message));
         return nullptr;
     }
     if (controller->name.empty()) {

@@ -6,21 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/json_document.h"
+
 namespace hp {
 
 struct JsonFault {
-    std::string pointer;  // JSON pointer from the root of the document given to the parser ("" = the root)
+    JsonPointer pointer;  // from the root of the document given to the parser (no tokens = the root)
     std::string message;
 
+    // "/tracks/0/keys" ("" at the root).
+    std::string place() const;
     // "/tracks/0/keys: message" (or just the message at the root).
     std::string text() const;
 };
 
 using JsonFaults = std::vector<JsonFault>;
-
-// Appends one reference token to a JSON pointer, escaping '~' and '/'.
-std::string jsonPointerChild(std::string_view pointer, std::string_view key);
-std::string jsonPointerChild(std::string_view pointer, std::size_t index);
 
 // All faults as lines of text, one per fault, each prefixed with `prefix` (a file name, say).
 std::string describeFaults(const JsonFaults& faults, std::string_view prefix = {});

@@ -30,11 +30,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void Reader::fault(std::string_view pointer, std::string message) {
-    faults_.push_back({std::string(pointer), std::move(message)});
+void Reader::fault(const JsonPointer& pointer, std::string message) {
+    faults_.push_back({pointer, std::move(message)});
 }
 
-bool Reader::object(const Json& v, std::string_view pointer, std::initializer_list<std::string_view> known) {
+bool Reader::object(const Json& v, const JsonPointer& pointer,
+                    std::initializer_list<std::string_view> known) {
     if (!v.is_object()) {
         fault(pointer, "expected an object, found " + typeName(v));
         return false;
@@ -51,13 +52,13 @@ bool Reader::object(const Json& v, std::string_view pointer, std::initializer_li
     return good;
 }
 
-bool Reader::array(const Json& v, std::string_view pointer) {
+bool Reader::array(const Json& v, const JsonPointer& pointer) {
     if (v.is_array()) return true;
     fault(pointer, "expected an array, found " + typeName(v));
     return false;
 }
 
-bool Reader::number(const Json& v, std::string_view pointer, float& out) {
+bool Reader::number(const Json& v, const JsonPointer& pointer, float& out) {
     if (!v.is_number()) {
         fault(pointer, "expected a number, found " + typeName(v));
         return false;
@@ -71,7 +72,7 @@ bool Reader::number(const Json& v, std::string_view pointer, float& out) {
     return true;
 }
 
-bool Reader::integer(const Json& v, std::string_view pointer, int& out) {
+bool Reader::integer(const Json& v, const JsonPointer& pointer, int& out) {
     if (!v.is_number_integer()) {
         fault(pointer, "expected a whole number, found " + typeName(v));
         return false;
@@ -80,7 +81,7 @@ bool Reader::integer(const Json& v, std::string_view pointer, int& out) {
     return true;
 }
 
-bool Reader::boolean(const Json& v, std::string_view pointer, bool& out) {
+bool Reader::boolean(const Json& v, const JsonPointer& pointer, bool& out) {
     if (!v.is_boolean()) {
         fault(pointer, "expected true or false, found " + typeName(v));
         return false;
@@ -89,7 +90,7 @@ bool Reader::boolean(const Json& v, std::string_view pointer, bool& out) {
     return true;
 }
 
-bool Reader::string(const Json& v, std::string_view pointer, std::string& out) {
+bool Reader::string(const Json& v, const JsonPointer& pointer, std::string& out) {
     if (!v.is_string()) {
         fault(pointer, "expected a string, found " + typeName(v));
         return false;
@@ -98,7 +99,7 @@ bool Reader::string(const Json& v, std::string_view pointer, std::string& out) {
     return true;
 }
 
-bool Reader::vec3(const Json& v, std::string_view pointer, Vec3& out) {
+bool Reader::vec3(const Json& v, const JsonPointer& pointer, Vec3& out) {
     if (!v.is_array() || v.size() != 3) {
         fault(pointer, "expected 3 numbers [x, y, z], found " + typeName(v));
         return false;
@@ -110,7 +111,7 @@ bool Reader::vec3(const Json& v, std::string_view pointer, Vec3& out) {
     return good;
 }
 
-bool Reader::rotation(const Json& v, std::string_view pointer, Quat& out) {
+bool Reader::rotation(const Json& v, const JsonPointer& pointer, Quat& out) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
         fault(pointer, "expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], found " +
                            typeName(v));
@@ -133,22 +134,22 @@ bool Reader::rotation(const Json& v, std::string_view pointer, Quat& out) {
     return true;
 }
 
-bool Reader::optNumber(const Json& obj, std::string_view pointer, const char* key, float& out) {
+bool Reader::optNumber(const Json& obj, const JsonPointer& pointer, const char* key, float& out) {
     auto it = obj.find(key);
     return it == obj.end() || number(*it, jsonPointerChild(pointer, key), out);
 }
 
-bool Reader::optBoolean(const Json& obj, std::string_view pointer, const char* key, bool& out) {
+bool Reader::optBoolean(const Json& obj, const JsonPointer& pointer, const char* key, bool& out) {
     auto it = obj.find(key);
     return it == obj.end() || boolean(*it, jsonPointerChild(pointer, key), out);
 }
 
-bool Reader::optString(const Json& obj, std::string_view pointer, const char* key, std::string& out) {
+bool Reader::optString(const Json& obj, const JsonPointer& pointer, const char* key, std::string& out) {
     auto it = obj.find(key);
     return it == obj.end() || string(*it, jsonPointerChild(pointer, key), out);
 }
 
-bool Reader::reqString(const Json& obj, std::string_view pointer, const char* key, std::string& out) {
+bool Reader::reqString(const Json& obj, const JsonPointer& pointer, const char* key, std::string& out) {
     auto it = obj.find(key);
     if (it == obj.end()) {
         fault(pointer, std::string("missing field '") + key + "'");

@@ -18,28 +18,28 @@ class Reader {
   public:
     explicit Reader(JsonFaults& faults) : faults_(faults) {}
 
-    void fault(std::string_view pointer, std::string message);
+    void fault(const JsonPointer& pointer, std::string message);
     bool ok() const { return faults_.size() == start_; }
     std::size_t faultCount() const { return faults_.size(); }
 
     // The value must be an object; every member not named in `known` is reported as unknown.
-    bool object(const Json& v, std::string_view pointer, std::initializer_list<std::string_view> known);
-    bool array(const Json& v, std::string_view pointer);
+    bool object(const Json& v, const JsonPointer& pointer, std::initializer_list<std::string_view> known);
+    bool array(const Json& v, const JsonPointer& pointer);
 
-    bool number(const Json& v, std::string_view pointer, float& out);
-    bool integer(const Json& v, std::string_view pointer, int& out);
-    bool boolean(const Json& v, std::string_view pointer, bool& out);
-    bool string(const Json& v, std::string_view pointer, std::string& out);
-    bool vec3(const Json& v, std::string_view pointer, Vec3& out);
+    bool number(const Json& v, const JsonPointer& pointer, float& out);
+    bool integer(const Json& v, const JsonPointer& pointer, int& out);
+    bool boolean(const Json& v, const JsonPointer& pointer, bool& out);
+    bool string(const Json& v, const JsonPointer& pointer, std::string& out);
+    bool vec3(const Json& v, const JsonPointer& pointer, Vec3& out);
     // Three numbers (Euler degrees) or four (a quaternion x, y, z, w).
-    bool rotation(const Json& v, std::string_view pointer, Quat& out);
+    bool rotation(const Json& v, const JsonPointer& pointer, Quat& out);
 
     // Optional members: untouched `out` when absent.
-    bool optNumber(const Json& obj, std::string_view pointer, const char* key, float& out);
-    bool optBoolean(const Json& obj, std::string_view pointer, const char* key, bool& out);
-    bool optString(const Json& obj, std::string_view pointer, const char* key, std::string& out);
+    bool optNumber(const Json& obj, const JsonPointer& pointer, const char* key, float& out);
+    bool optBoolean(const Json& obj, const JsonPointer& pointer, const char* key, bool& out);
+    bool optString(const Json& obj, const JsonPointer& pointer, const char* key, std::string& out);
     // Required string member.
-    bool reqString(const Json& obj, std::string_view pointer, const char* key, std::string& out);
+    bool reqString(const Json& obj, const JsonPointer& pointer, const char* key, std::string& out);
 
   private:
     JsonFaults& faults_;

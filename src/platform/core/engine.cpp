@@ -209,17 +209,22 @@ std::vector<std::shared_ptr<GameObject>>& Engine::rootList(GameObject& obj) {
     return obj.kept_ ? keptRoots_ : sceneRoots_;
 }
 
-void Engine::placeSubtree(GameObject& obj) {
-    std::vector<GameObject*> order;
-    std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentActive) {
-        o.placed_ = true;
-        o.activeInHierarchy_ = parentActive && o.activeSelf_;
-        order.push_back(&o);
-        for (auto& c : o.children_) mark(*c, o.activeInHierarchy_);
-    };
-    mark(obj, obj.parent_ ? obj.parent_->activeInHierarchy_ : true);
+void Engine::markPlaced(GameObject& o, bool parentActive, std::vector<GameObject*>& order) {
+    o.placed_ = true;
+    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    order.push_back(&o);
+    for (auto& c : o.children_) markPlaced(*c, o.activeInHierarchy_, order);
+}
+
+void Engine::activateInOrder(const std::vector<GameObject*>& order) {
     for (auto* o : order)
         if (o->activeInHierarchy_ && !o->removed_) o->becameActive();
+}
+
+void Engine::placeSubtree(GameObject& obj) {
+    std::vector<GameObject*> order;
+    markPlaced(obj, obj.parent_ ? obj.parent_->activeInHierarchy_ : true, order);
+    activateInOrder(order);
 }
 
 void Engine::place(const std::vector<std::shared_ptr<GameObject>>& roots) {
@@ -229,15 +234,8 @@ void Engine::place(const std::vector<std::shared_ptr<GameObject>>& roots) {
     }
     // Mark everything first so that hooks can find every object of the scene, then run them in order.
     std::vector<GameObject*> order;
-    std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentActive) {
-        o.placed_ = true;
-        o.activeInHierarchy_ = parentActive && o.activeSelf_;
-        order.push_back(&o);
-        for (auto& c : o.children_) mark(*c, o.activeInHierarchy_);
-    };
-    for (auto& r : roots) mark(*r, true);
-    for (auto* o : order)
-        if (o->activeInHierarchy_ && !o->removed_) o->becameActive();
+    for (auto& r : roots) markPlaced(*r, true, order);
+    activateInOrder(order);
 }
 
 void Engine::adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
@@ -277,19 +275,27 @@ void Engine::processRemovals() {
             if (!o->removed_) destroyNow(*o);
         } else if (auto c = r.component.lock()) {
             if (c->removed_ || !c->owner_) continue;
-            if (c->live_) {
-                c->live_ = false;
-                componentWentDormant(*c);
-                c->onDisable();
-            }
-            if (c->created_) c->onRemove();
-            if (auto* s = dynamic_cast<Script*>(c.get())) s->endAllSequences();
-            c->removed_ = true;
+            goDormant(*c);
+            retire(*c);
             auto& list = c->owner_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == c.get(); });
             ++c->owner_->componentsVersion_;
         }
     }
+}
+
+void Engine::goDormant(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    componentWentDormant(c);
+    c.onDisable();
+}
+
+void Engine::retire(Component& c) {
+    if (c.removed_) return;
+    if (c.created_) c.onRemove();
+    if (auto* s = dynamic_cast<Script*>(&c)) s->endAllSequences();
+    c.removed_ = true;
 }
 
 void Engine::destroyNow(GameObject& obj) {
@@ -300,19 +306,11 @@ void Engine::destroyNow(GameObject& obj) {
         for (auto& c : o.children_) collect(*c);
     };
     collect(obj);
+    // Every component of the subtree hears onDisable before any hears onRemove.
     for (auto* o : subtree)
-        for (auto& c : o->components_)
-            if (c->live_) {
-                c->live_ = false;
-                componentWentDormant(*c);
-                c->onDisable();
-            }
+        for (auto& c : o->components_) goDormant(*c);
     for (auto* o : subtree) {
-        for (auto& c : o->components_) {
-            if (c->created_ && !c->removed_) c->onRemove();
-            c->removed_ = true;
-            if (auto* s = dynamic_cast<Script*>(c.get())) s->endAllSequences();
-        }
+        for (auto& c : o->components_) retire(*c);
         o->removed_ = true;
         o->activeInHierarchy_ = false;
     }

@@ -132,24 +132,32 @@ class Engine {
     // Called after every completed scene load (the runner uses it).
     std::function<void()> onSceneLoaded;
 
-    // --- bookkeeping for components ----------------------------------------------------------------
+    size_t liveScriptCount() const { return liveScripts_.size() - freeSlots_; }
+
+  private:
+    // Bookkeeping the hierarchy and the components keep up to date; nothing outside core calls it.
+    friend class GameObject;
+    friend class Component;
     void componentWentLive(Component& c);
     void componentWentDormant(Component& c);
     void queueStart(Component& c);
-    size_t liveScriptCount() const { return liveScripts_.size() - freeSlots_; }
-
-    // Root bookkeeping used by the hierarchy.
     void attachRoot(std::shared_ptr<GameObject> obj);
     void detachRoot(GameObject& obj);
     void keepRoot(GameObject& obj);
 
-  private:
     void runPendingStarts();
     void placeSubtree(GameObject& obj);
+    // Marks `o` and its subtree part of the world, in the order their hooks will run.
+    static void markPlaced(GameObject& o, bool parentActive, std::vector<GameObject*>& order);
+    static void activateInOrder(const std::vector<GameObject*>& order);
     template <class Hook>
     void forEachLive(Hook&& hook);
     void processRemovals();
     void destroyNow(GameObject& obj);
+    // The two steps of every removal: a live component is switched off (onDisable), then retired
+    // (onRemove once, its sequences end, it counts as removed).
+    void goDormant(Component& c);
+    void retire(Component& c);
     void performSceneLoad();
     void unloadCurrentScene();
     void sortSystems();

@@ -11,11 +11,6 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-namespace {
-void collectChanged(GameObject& o, bool parentActive, std::vector<GameObject*>& changed,
-                    std::vector<bool>& nowActive);
-}
-
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -38,18 +33,16 @@ void GameObject::refreshActive(bool parentActive) {
     }
 }
 
-namespace {
-void collectChanged(GameObject& o, bool parentActive, std::vector<GameObject*>& changed,
-                    std::vector<bool>& nowActive) {
-    bool active = parentActive && o.activeSelf();
-    if (active != o.activeInHierarchy()) {
+void GameObject::collectChanged(GameObject& o, bool parentActive, std::vector<GameObject*>& changed,
+                                std::vector<bool>& nowActive) {
+    bool active = parentActive && o.activeSelf_;
+    if (active != o.activeInHierarchy_) {
         changed.push_back(&o);
         nowActive.push_back(active);
     }
-    o.setActiveInHierarchyFlag(active);
-    for (auto& c : o.children()) collectChanged(*c, active, changed, nowActive);
+    o.activeInHierarchy_ = active;
+    for (auto& c : o.children_) collectChanged(*c, active, changed, nowActive);
 }
-}  // namespace
 
 void GameObject::becameActive() {
     auto comps = components_;  // hooks may add components
@@ -80,8 +73,13 @@ void GameObject::becameInactive() {
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
-    if (newParent == parent_ || newParent == this) return;
-    if (newParent && newParent->isChildOf(*this)) return;
+    if (newParent == parent_) return;
+    if (newParent == this || (newParent && newParent->isChildOf(*this))) {
+        engine_->registry().reportOnce(*engine_, "setParent." + path() + ">" + newParent->path(),
+                                       "setParent: '" + path() + "' cannot go under '" + newParent->path() +
+                                           "', which is itself or below it; the hierarchy stays as it was");
+        return;
+    }
     ++componentsVersion_;
     Vec3 worldPos = transform_.position();
     Quat worldRot = transform_.rotation();
@@ -209,6 +207,11 @@ int GameObject::sendMessage(std::string_view op, const Arg& arg) {
         if (c->removed_) continue;
         if (engine_->registry().call(*c, op, arg)) ++handled;
     }
+    // An object without a taker is usual; a name no class has is a misspelt message.
+    if (handled == 0 && !engine_->registry().anyClassHasOp(op))
+        engine_->registry().reportOnce(*engine_, "message." + std::string(op),
+                                       "message: no class has an operation '" + std::string(op) +
+                                           "' (sent to '" + name_ + "'); nothing ran");
     return handled;
 }
 

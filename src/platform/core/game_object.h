@@ -118,8 +118,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool keptAcrossSceneLoads() const { return kept_; }
 
     std::shared_ptr<GameObject> selfShared() { return shared_from_this(); }
-    // For the hierarchy walk of setActive.
-    void setActiveInHierarchyFlag(bool on) { activeInHierarchy_ = on; }
     bool placed() const { return placed_; }
 
   private:
@@ -133,6 +131,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         for (auto& ch : children_) ch->template collectInChildren<T>(out, includeInactive);
     }
     void refreshActive(bool parentActive);
+    // Sets the hierarchy flags below and at `o` and lists the objects whose flag changed.
+    static void collectChanged(GameObject& o, bool parentActive, std::vector<GameObject*>& changed,
+                               std::vector<bool>& nowActive);
     void becameActive();
     void becameInactive();
 

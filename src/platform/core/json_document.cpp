@@ -21,7 +21,17 @@ std::string jsonPointerToken(std::string_view token) {
     return out;
 }
 
-std::string jsonPointer(const std::vector<std::string>& tokens) {
+JsonPointer jsonPointerChild(const JsonPointer& pointer, std::string_view key) {
+    JsonPointer child = pointer;
+    child.emplace_back(key);
+    return child;
+}
+
+JsonPointer jsonPointerChild(const JsonPointer& pointer, std::size_t index) {
+    return jsonPointerChild(pointer, std::to_string(index));
+}
+
+std::string jsonPointer(const JsonPointer& tokens) {
     if (tokens.empty()) return "/";
     std::string out;
     for (const std::string& t : tokens) {
@@ -31,8 +41,7 @@ std::string jsonPointer(const std::vector<std::string>& tokens) {
     return out;
 }
 
-std::string jsonFault(const std::string& file, const std::vector<std::string>& tokens,
-                      const std::string& message) {
+std::string jsonFault(const std::string& file, const JsonPointer& tokens, const std::string& message) {
     return file + ": " + jsonPointer(tokens) + ": " + message;
 }
 

@@ -16,13 +16,18 @@ namespace hp {
 // copies, compares or prints a value can run out of stack.
 constexpr int kMaxJsonDepth = 256;
 
+// The place of a value inside a document as its reference tokens, unescaped ({"objects", "0", "name"}).
+using JsonPointer = std::vector<std::string>;
+// The pointer one key or index below `pointer`.
+JsonPointer jsonPointerChild(const JsonPointer& pointer, std::string_view key);
+JsonPointer jsonPointerChild(const JsonPointer& pointer, std::size_t index);
+
 // One pointer token escaped ("a/b" -> "a~1b", "a~b" -> "a~0b").
 std::string jsonPointerToken(std::string_view token);
 // "/objects/0/name" from {"objects", "0", "name"}; "/" for the whole document.
-std::string jsonPointer(const std::vector<std::string>& tokens);
+std::string jsonPointer(const JsonPointer& tokens);
 // "file: /pointer: message".
-std::string jsonFault(const std::string& file, const std::vector<std::string>& tokens,
-                      const std::string& message);
+std::string jsonFault(const std::string& file, const JsonPointer& tokens, const std::string& message);
 
 // Parses a whole document. On failure returns nullopt and sets `fault` to "file: /pointer: message", the
 // pointer naming the place being read when the fault was found (bad syntax, a number too large for a double

@@ -5,38 +5,11 @@
 namespace hp::layers {
 namespace {
 // Layer table of the game: the engine's built-ins and the layers the levels use.
-constexpr std::array<std::string_view, 32> kNames = {"Default",
-                                                     "TransparentFX",
-                                                     "Ignore Raycast",
-                                                     "",
-                                                     "Water",
-                                                     "UI",
-                                                     "",
-                                                     "",
-                                                     "Player",
-                                                     "Enemy",
-                                                     "Radar",
-                                                     "Invisible",
-                                                     "Interactable",
-                                                     "Ground",
-                                                     "Trigger",
-                                                     "Throwable",
-                                                     "Sight",
-                                                     "Student",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     ""};
+// Layers past the last name are unnamed.
+constexpr std::array<std::string_view, 32> kNames = {
+    "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",           "",
+    "",        "Player",        "Enemy",          "Radar",  "Invisible", "Interactable", "Ground",
+    "Trigger", "Throwable",     "Sight",          "Student"};
 }  // namespace
 
 std::optional<int> byName(std::string_view n) {

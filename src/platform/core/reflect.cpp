@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace hp {
@@ -98,9 +99,29 @@ bool Registry::call(Component& c, std::string_view op, const Arg& arg) const {
             fits = convertArg<GameObject*>(arg).has_value();
             break;
     }
-    if (!fits) return false;
+    if (!fits) {
+        if (c.attached()) {
+            std::string cls(c.typeName().empty() ? "?" : c.typeName());
+            reportOnce(c.engine(), cls + "." + std::string(op),
+                       "call: " + cls + "." + std::string(op) + " on '" + c.gameObject().name() + "' takes " +
+                           argKindName(o->arg) + ", not " + argKindName(argKind(arg)) + "; not called");
+        }
+        return false;
+    }
     o->call(c, arg);
     return true;
+}
+
+bool Registry::anyClassHasOp(std::string_view op) const {
+    if (auto it = opKnown_.find(op); it != opKnown_.end()) return it->second;
+    bool known = false;
+    for (auto& [_, info] : byName_) known = known || info->op(op) != nullptr;
+    opKnown_.emplace(std::string(op), known);
+    return known;
+}
+
+void Registry::reportOnce(Engine& engine, std::string key, std::string line) const {
+    if (reported_.insert(std::move(key)).second) engine.log().warn(std::move(line));
 }
 
 // ---- colour codec ----

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -15,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
+#include "platform/core/json_document.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/reflect_value.h"
@@ -23,6 +25,7 @@ namespace hp {
 
 using Json = nlohmann::json;
 class GameObject;
+class Engine;
 
 // What a field decoder may ask while a scene is being built.
 class DecodeContext {
@@ -32,25 +35,37 @@ class DecodeContext {
     virtual void fail(std::string message) = 0;
     // The object named by a reference string (a path from the scene root or a scene-unique name).
     virtual GameObject* resolveObject(const std::string& reference) = 0;
-    // Enters a child place for error pointers (a key or an index).
-    virtual void push(std::string token) = 0;
-    virtual void pop() = 0;
     // The assets folder, for fields that name files.
     virtual std::string assetsDir() const { return {}; }
+
+  private:
+    friend class PointerScope;
+    // Enters and leaves a child place for error pointers (a key or an index); only through PointerScope.
+    virtual void push(std::string token) = 0;
+    virtual void pop() = 0;
 };
 
 // Enters a child place of the error pointer for as long as it lives: every push has its pop, also on an
 // early return.
 class PointerScope {
   public:
-    PointerScope(DecodeContext& ctx, std::string token) : ctx_(ctx) { ctx_.push(std::move(token)); }
+    PointerScope(DecodeContext& ctx, std::string token) : ctx_(ctx), depth_(1) {
+        ctx_.push(std::move(token));
+    }
     PointerScope(DecodeContext& ctx, size_t index) : PointerScope(ctx, std::to_string(index)) {}
-    ~PointerScope() { ctx_.pop(); }
+    // Several places at once: a fault that a reader of its own found below the current place.
+    PointerScope(DecodeContext& ctx, const JsonPointer& tokens) : ctx_(ctx), depth_(tokens.size()) {
+        for (const std::string& t : tokens) ctx_.push(t);
+    }
+    ~PointerScope() {
+        for (size_t i = 0; i < depth_; ++i) ctx_.pop();
+    }
     PointerScope(const PointerScope&) = delete;
     PointerScope& operator=(const PointerScope&) = delete;
 
   private:
     DecodeContext& ctx_;
+    size_t depth_;
 };
 
 // Maps objects and components of a cloned template to their copies.
@@ -151,14 +166,22 @@ class Registry {
     std::vector<std::string> classNames() const;
 
     // Calls a registered operation on a component. False when the class has no such operation or the
-    // argument does not fit.
+    // argument does not fit; a wrong argument is said once in the developer log for each class and
+    // operation.
     bool call(Component& c, std::string_view op, const Arg& arg) const;
     const OpInfo* findOp(const Component& c, std::string_view op) const;
+    // True when some registered class has an operation of this name.
+    bool anyClassHasOp(std::string_view op) const;
+    // Says a refusal in the engine's developer log unless the same `key` was said before: a fault that
+    // repeats every frame shows once.
+    void reportOnce(Engine& engine, std::string key, std::string line) const;
 
   private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     mutable std::map<std::string, std::shared_ptr<Component>, std::less<>> prototypes_;
+    mutable std::set<std::string, std::less<>> reported_;
+    mutable std::map<std::string, bool, std::less<>> opKnown_;  // anyClassHasOp's answers, until add()
 };
 
 // ---- implementation -----------------------------------------------------------------------------------
@@ -265,6 +288,7 @@ ClassInfo& Registry::add(std::string name) {
         T::reflect(b);
     }
     ClassInfo& ref = *info;
+    opKnown_.clear();
     byType_[typeid(T)] = &ref;
     byName_[name] = std::move(info);
     return ref;

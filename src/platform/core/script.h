@@ -37,11 +37,11 @@ class Script : public Component {
     // ends draws on the first frame after); cosmetic picks may use the engine's shared generator.
     Random& ownRandom();
 
-    // Used by the sequence machinery.
+  private:
+    friend class Engine;                   // ends a removed script's sequences
+    friend struct Sequence::promise_type;  // hands a new sequence to its script
     void adoptSequence(std::shared_ptr<SequenceState> s);
     void endAllSequences();
-
-  private:
     void sweepSequences();
     std::vector<std::shared_ptr<SequenceState>> sequences_;
     std::unique_ptr<Random> ownRandom_;

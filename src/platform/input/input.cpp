@@ -96,6 +96,13 @@ bool Input::getButtonUp(std::string_view name) const {
     return it != buttons_.end() && it->second.up;
 }
 
+std::vector<std::string> Input::heldButtons() const {
+    std::vector<std::string> out;
+    for (auto& [name, b] : buttons_)
+        if (b.held) out.push_back(name);
+    return out;
+}
+
 float Input::getAxis(std::string_view name) const {
     float v = 0;
     if (auto it = axes_.find(name); it != axes_.end()) v += it->second;

@@ -60,6 +60,8 @@ class Input {
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
     float getAxis(std::string_view name) const;
+    // Names of the buttons and keys held this frame, sorted (a play recorder reads them).
+    std::vector<std::string> heldButtons() const;
     bool getKey(std::string_view key) const { return getButton(key); }
     bool getKeyDown(std::string_view key) const { return getButtonDown(key); }
     bool getKeyUp(std::string_view key) const { return getButtonUp(key); }

@@ -29,6 +29,26 @@ const NavBuildSettings& NavMesh::settings() const {
     return impl_->settings;
 }
 
+std::vector<std::vector<Vec3>> NavMesh::polygonOutlines() const {
+    std::vector<std::vector<Vec3>> out;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            std::vector<Vec3> corners;
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* at = &tile->verts[poly.verts[v] * 3];
+                corners.push_back({at[0], at[1], at[2]});
+            }
+            out.push_back(std::move(corners));
+        }
+    }
+    return out;
+}
+
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 searchExtents) const {
     float center[3], extents[3], nearest[3];
     toDetour(point, center);

@@ -44,6 +44,8 @@ class NavMesh {
 
     int polygonCount() const;
     const NavBuildSettings& settings() const;
+    // Every polygon's corners in order, for drawing the mesh (the level maker's debug view).
+    std::vector<std::vector<Vec3>> polygonOutlines() const;
 
     struct Impl;
     // For the crowd in this module; not for game code.

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
+#include "platform/physics/backend/types.h"
 
 namespace hp {
 
@@ -39,7 +40,7 @@ class Collider : public Component {
   private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;  // the system this collider is registered with
-    std::uint32_t body_ = 0;           // backend body, 0 until the system made one
+    physics::BodyId body_;             // backend body, none until the system made one
 };
 
 class BoxCollider : public Collider {

@@ -33,21 +33,6 @@ bool hasAgent(const GameObject& object) {
     return false;
 }
 
-// What the shape of a collider looks like now, to notice edits between steps.
-struct ShapeState {
-    physics::Shape shape;
-    Vec3 offset;  // scaled, unrotated centre offset
-    float stepOffset = 0;
-    float slopeLimit = 0;
-    float skinWidth = 0;
-    bool operator==(const ShapeState& o) const {
-        return shape.kind == o.shape.kind && shape.halfExtents == o.shape.halfExtents &&
-               shape.radius == o.shape.radius && shape.height == o.shape.height &&
-               shape.axis == o.shape.axis && offset == o.offset && stepOffset == o.stepOffset &&
-               slopeLimit == o.slopeLimit;
-    }
-};
-
 Vec3 absVec(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -62,45 +47,8 @@ std::string describe(const Collider& c) {
            "\"";
 }
 
-ShapeState shapeOf(const Collider& c) {
-    const Vec3 s = absVec(c.transform().lossyScale());
-    ShapeState st;
-    st.offset = scale(c.center, c.transform().lossyScale());
-    switch (c.kind()) {
-        case Collider::Kind::Box: {
-            const auto& b = static_cast<const BoxCollider&>(c);
-            st.shape = physics::Shape::box(scale(absVec(b.size), s) * 0.5f);
-            break;
-        }
-        case Collider::Kind::Sphere: {
-            const auto& b = static_cast<const SphereCollider&>(c);
-            st.shape = physics::Shape::sphere(std::fabs(b.radius) * std::max({s.x, s.y, s.z}));
-            break;
-        }
-        case Collider::Kind::Capsule: {
-            const auto& b = static_cast<const CapsuleCollider&>(c);
-            const int axis = std::clamp(b.direction, 0, 2);
-            const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
-            const float across =
-                axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-            st.shape =
-                physics::Shape::capsule(std::fabs(b.radius) * across, std::fabs(b.height) * along, axis);
-            break;
-        }
-        case Collider::Kind::Mover: {
-            const auto& m = static_cast<const CharacterController&>(c);
-            st.shape = physics::Shape::capsule(std::fabs(m.radius) * std::max(s.x, s.z),
-                                               std::fabs(m.height) * s.y, 1);
-            st.stepOffset = m.stepOffset;
-            st.slopeLimit = m.slopeLimit;
-            st.skinWidth = m.skinWidth;
-            break;
-        }
-    }
-    return st;
-}
-
-// The collider's own fields as written by scenes and scripts; cheap to compare every step.
+// The collider's own fields as written by scenes and scripts, cheap to compare every step: the one place
+// that reads them by the kind of collider.
 struct RawShape {
     Collider::Kind kind = Collider::Kind::Box;
     Vec3 a;  // size, or (radius, height, direction) for round shapes
@@ -135,6 +83,51 @@ RawShape rawOf(const Collider& c, Collider::Kind kind) {
         }
     }
     return r;
+}
+
+// What the shape of a collider looks like in the world (its fields under the object's scale), to notice
+// edits between steps. Every field takes part in the comparison, so an edit of any one reaches the world.
+struct ShapeState {
+    physics::Shape shape;
+    Vec3 offset;  // scaled, unrotated centre offset
+    float stepOffset = 0;
+    float slopeLimit = 0;
+    float skinWidth = 0;
+    bool operator==(const ShapeState&) const = default;
+};
+
+ShapeState shapeOf(const RawShape& r, Vec3 lossyScale) {
+    const Vec3 s = absVec(lossyScale);
+    ShapeState st;
+    st.offset = scale(r.center, lossyScale);
+    st.stepOffset = r.stepOffset;
+    st.slopeLimit = r.slopeLimit;
+    st.skinWidth = r.skinWidth;
+    switch (r.kind) {
+        case Collider::Kind::Box:
+            st.shape = physics::Shape::box(scale(absVec(r.a), s) * 0.5f);
+            break;
+        case Collider::Kind::Sphere:
+            st.shape = physics::Shape::sphere(std::fabs(r.a.x) * std::max({s.x, s.y, s.z}));
+            break;
+        case Collider::Kind::Capsule: {
+            const int axis = std::clamp(static_cast<int>(r.a.z), 0, 2);
+            const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
+            const float across =
+                axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+            st.shape = physics::Shape::capsule(std::fabs(r.a.x) * across, std::fabs(r.a.y) * along, axis);
+            break;
+        }
+        case Collider::Kind::Mover:
+            st.shape =
+                physics::Shape::capsule(std::fabs(r.a.x) * std::max(s.x, s.z), std::fabs(r.a.y) * s.y, 1);
+            break;
+    }
+    return st;
+}
+
+ShapeState shapeOf(const Collider& c) {
+    return shapeOf(rawOf(c, c.kind()), c.transform().lossyScale());
 }
 
 // The physics settings of a rigid body, to notice edits between steps.
@@ -194,9 +187,9 @@ void collectScripts(const GameObject& object, Listeners& out) {
 PhysicsSystem::PhysicsSystem() : physics_(*this) {}
 PhysicsSystem::~PhysicsSystem() {
     for (auto& t : tracked_) {
-        t->collider->body_ = 0;
+        t->collider->body_ = kNoBody;
         t->collider->system_ = nullptr;
-        if (t->rigidbody) t->rigidbody->body_ = 0;
+        if (t->rigidbody) t->rigidbody->body_ = kNoBody;
     }
     for (Collider* c : pending_) c->system_ = nullptr;
     for (Area2D* a : areas_) a->system_ = nullptr;
@@ -228,7 +221,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
         break;
     }
     c.system_ = nullptr;
-    c.body_ = 0;
+    c.body_ = kNoBody;
 }
 
 void PhysicsSystem::rigidbodyChanged(Rigidbody& rb) {
@@ -364,11 +357,11 @@ void PhysicsSystem::destroyBody(Tracked& t) {
     if (t.role == Role::Dynamic && t.rigidbody && t.rigidbody->body_ == t.body) {
         t.rigidbody->storedVelocity_ = world_.linearVelocity(t.body);
         t.rigidbody->storedAngularVelocity_ = world_.angularVelocity(t.body);
-        t.rigidbody->body_ = 0;
+        t.rigidbody->body_ = kNoBody;
     }
     world_.destroyBody(t.body);
     byBody_.erase(t.body);
-    t.collider->body_ = 0;
+    t.collider->body_ = kNoBody;
 }
 
 void PhysicsSystem::syncToBodies() {
@@ -399,7 +392,7 @@ bool PhysicsSystem::syncOne(Tracked& t) {
     const RawShape raw = rawOf(c, t.raw.kind);
     if (change != t.change || !(raw == t.raw)) {
         // The world shape depends on the fields and on the scale (a transform change).
-        const ShapeState shape = shapeOf(c);
+        const ShapeState shape = shapeOf(raw, c.transform().lossyScale());
         t.raw = raw;
         if (!finite(shape.shape) || !finite(shape.offset)) {
             if (!t.reportedBadValue)
@@ -541,51 +534,57 @@ void PhysicsSystem::dispatchTriggers() {
     }
 }
 
-void PhysicsSystem::dispatchTriggersBySearch() {
-    const std::vector<physics::TriggerEvent> events = world_.triggerEvents();
-    for (const auto& e : events) {
+namespace {
+// Calls `fn(event, self, other, side)` for the two colliders of each event in turn (side 0: a is self).
+// The events are a copy, since a callback may change the world's. Each collider is looked up when its
+// turn comes, since a callback may have switched either off; a side whose colliders are gone ends the
+// event. Both are held while scripts run: one of them may remove either.
+template <class Event, class Fn>
+void forBothSides(const PhysicsSystem& system, const std::vector<Event> events, Fn&& fn) {
+    for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
-            // Looked up each time: a callback may have switched either collider off.
-            Collider* self = colliderOf(side == 0 ? e.a : e.b);
-            Collider* other = colliderOf(side == 0 ? e.b : e.a);
+            Collider* self = system.colliderOf(side == 0 ? e.a : e.b);
+            Collider* other = system.colliderOf(side == 0 ? e.b : e.a);
             if (!self || !other) break;
-            // Held while scripts run: one of them may remove either collider.
             const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
-            switch (e.phase) {
-                case physics::TriggerPhase::Enter:
-                    tell(*self, [other](Component& comp) { comp.onTriggerEnter(*other); });
-                    break;
-                case physics::TriggerPhase::Stay:
-                    tell(*self, [other](Component& comp) { comp.onTriggerStay(*other); });
-                    break;
-                case physics::TriggerPhase::Leave:
-                    tell(*self, [other](Component& comp) { comp.onTriggerLeave(*other); });
-                    break;
-            }
+            fn(e, *self, *other, side);
         }
     }
 }
+}  // namespace
+
+void PhysicsSystem::dispatchTriggersBySearch() {
+    forBothSides(*this, world_.triggerEvents(),
+                 [](const physics::TriggerEvent& e, Collider& self, Collider& other, int) {
+                     Collider* with = &other;
+                     switch (e.phase) {
+                         case physics::TriggerPhase::Enter:
+                             tell(self, [with](Component& comp) { comp.onTriggerEnter(*with); });
+                             break;
+                         case physics::TriggerPhase::Stay:
+                             tell(self, [with](Component& comp) { comp.onTriggerStay(*with); });
+                             break;
+                         case physics::TriggerPhase::Leave:
+                             tell(self, [with](Component& comp) { comp.onTriggerLeave(*with); });
+                             break;
+                     }
+                 });
+}
 
 void PhysicsSystem::dispatchContacts() {
-    const std::vector<physics::ContactEvent> events = world_.contactEvents();
-    for (const auto& e : events) {
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = colliderOf(side == 0 ? e.a : e.b);
-            Collider* other = colliderOf(side == 0 ? e.b : e.a);
-            if (!self || !other) break;
-            const std::shared_ptr<Component> keepSelf = self->selfShared(), keepOther = other->selfShared();
-            Collision collision;
-            collision.collider = other;
-            collision.gameObject = &other->gameObject();
-            collision.rigidbody = other->attachedRigidbody();
-            // Backend normals point from b toward a; velocity is a's minus b's.
-            const float sign = side == 0 ? 1.0f : -1.0f;
-            for (const auto& p : e.points)
-                collision.contacts.push_back({p.point, p.normal * sign, p.separation});
-            collision.relativeVelocity = e.relativeVelocity * -sign;
-            tell(*self, [&collision](Component& comp) { comp.onCollisionEnter(collision); });
-        }
-    }
+    forBothSides(*this, world_.contactEvents(),
+                 [](const physics::ContactEvent& e, Collider& self, Collider& other, int side) {
+                     Collision collision;
+                     collision.collider = &other;
+                     collision.gameObject = &other.gameObject();
+                     collision.rigidbody = other.attachedRigidbody();
+                     // Backend normals point from b toward a; velocity is a's minus b's.
+                     const float sign = side == 0 ? 1.0f : -1.0f;
+                     for (const auto& p : e.points)
+                         collision.contacts.push_back({p.point, p.normal * sign, p.separation});
+                     collision.relativeVelocity = e.relativeVelocity * -sign;
+                     tell(self, [&collision](Component& comp) { comp.onCollisionEnter(collision); });
+                 });
 }
 
 void PhysicsSystem::addArea(Area2D& a) {

@@ -17,12 +17,12 @@ PhysicsSystem* Rigidbody::system() const {
     return attached() ? engine().system<PhysicsSystem>() : nullptr;
 }
 
-std::uint32_t Rigidbody::primaryBody() const {
+physics::BodyId Rigidbody::primaryBody() const {
     if (PhysicsSystem* s = system()) {
         s->flush();
         return body_;
     }
-    return 0;
+    return {};
 }
 
 Vec3 Rigidbody::velocity() const {

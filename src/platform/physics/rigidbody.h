@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
+#include "platform/physics/backend/types.h"
 
 namespace hp {
 
@@ -47,11 +48,11 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsSystem;
-    std::uint32_t primaryBody() const;
+    physics::BodyId primaryBody() const;
     PhysicsSystem* system() const;
 
-    std::uint32_t body_ = 0;  // the backend body of the collider this rigid body drives
-    Vec3 storedVelocity_;     // kept while there is no body
+    physics::BodyId body_;  // the backend body of the collider this rigid body drives
+    Vec3 storedVelocity_;   // kept while there is no body
     Vec3 storedAngularVelocity_;
     bool hasMoveTarget_ = false;
     Vec3 movePosition_;

@@ -25,7 +25,7 @@ struct BakedFont {
     std::vector<std::uint8_t> rgba;              // white with glyph coverage in alpha, rows from the top
     float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
     std::map<char32_t, BakedGlyph> glyphs;
-    TextureId texture = 0;  // set once uploaded to a device
+    TextureId texture{};  // set once uploaded to a device
 
     // The glyph for `c`, '?' when the font lacks it, nullptr only if even that is missing.
     const BakedGlyph* glyph(char32_t c) const;

@@ -15,11 +15,11 @@ FrameRenderer::FrameRenderer(std::unique_ptr<RenderDevice> device, FrameRenderer
 
 FrameRenderer::~FrameRenderer() {
     for (BakedFont* f : fonts_.bakedFonts())
-        if (f->texture != 0) device_->destroyTexture(f->texture);
+        if (f->texture) device_->destroyTexture(f->texture);
     for (auto& [path, id] : textures_)
-        if (id != 0) device_->destroyTexture(id);
+        if (id) device_->destroyTexture(id);
     for (auto& [path, id] : materialTextures_)
-        if (id != 0) device_->destroyTexture(id);
+        if (id) device_->destroyTexture(id);
 }
 
 void FrameRenderer::log(const std::string& line) const {
@@ -84,12 +84,21 @@ TextureId FrameRenderer::materialTexture(const std::string& path) {
     return load(path, true);
 }
 
+void FrameRenderer::reloadTexture(const std::string& path) {
+    for (auto* cache : {&textures_, &materialTextures_}) {
+        auto it = cache->find(path);
+        if (it == cache->end()) continue;
+        if (it->second) device_->destroyTexture(it->second);
+        cache->erase(it);
+    }
+}
+
 TextureId FrameRenderer::load(const std::string& path, bool material) {
-    if (path.empty()) return 0;
+    if (path.empty()) return {};
     auto& cache = material ? materialTextures_ : textures_;
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
-    TextureId id = 0;
+    TextureId id{};
     // Paths come from scene data: only files inside the assets folder are opened.
     std::string problem;
     auto resolved = resolveAssetPath(settings_.assetRoot, path, &problem);
@@ -119,7 +128,7 @@ TextureId FrameRenderer::createTexture(const PixelImage& image, bool smooth) {
 
 RenderTargetId FrameRenderer::createRenderTarget(int width, int height) {
     RenderTargetId id = device_->createRenderTarget(width, height);
-    if (id == 0)
+    if (!id)
         log("render: cannot create a render texture of " + std::to_string(width) + "x" +
             std::to_string(height));
     return id;

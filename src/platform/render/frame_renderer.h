@@ -35,7 +35,7 @@ class FrameRenderer {
     FontCache& fonts() { return fonts_; }
 
     // A frame into the screen (target 0) or a render target, of the given pixel size.
-    void beginFrame(int width, int height, RenderTargetId target = 0);
+    void beginFrame(int width, int height, RenderTargetId target = {});
     // Screen-space lists are scaled by this (screenshots at a multiple of the screen size).
     void setUiScale(float scale) { uiScale_ = scale; }
     void drawView(const RenderView& view);
@@ -50,6 +50,9 @@ class FrameRenderer {
     TextureId texture(const std::string& path);
     // The same file as a surface texture for materials (repeating, mipmapped, sRGB); cached apart.
     TextureId materialTexture(const std::string& path);
+    // The file changed on disk: its textures are let go, and the next use of the path reads it again.
+    // Only between frames, once nothing drawn still names them.
+    void reloadTexture(const std::string& path);
     TextureId createTexture(const PixelImage& image, bool smooth = true);
 
     RenderTargetId createRenderTarget(int width, int height);
@@ -60,7 +63,7 @@ class FrameRenderer {
 
     TextSize measureText(std::string_view text, float size, float wrapWidth = 0);
 
-    std::optional<PixelImage> readPixels(RenderTargetId target = 0) { return device_->readPixels(target); }
+    std::optional<PixelImage> readPixels(RenderTargetId target = {}) { return device_->readPixels(target); }
 
   private:
     void log(const std::string& line) const;

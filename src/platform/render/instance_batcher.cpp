@@ -44,7 +44,8 @@ float maxAxisScale(const Mat4& m) {
 constexpr std::uint64_t kTransparentBit = 1ull << 63;
 
 std::uint64_t groupKey(const DrawItem& item, bool transparent) {
-    return (transparent ? kTransparentBit : 0) | (static_cast<std::uint64_t>(item.material.texture) << 8) |
+    return (transparent ? kTransparentBit : 0) |
+           (static_cast<std::uint64_t>(item.material.texture.value) << 8) |
            static_cast<std::uint64_t>(item.mesh);
 }
 
@@ -132,7 +133,7 @@ PreparedShadow InstanceBatcher::prepareCasters(const RenderView& view, const Mat
     for (const SortEntry& e : entries_) {
         const DrawItem& item = view.items[e.index];
         if (groups_.empty() || groups_.back().mesh != item.mesh)
-            groups_.push_back({item.mesh, 0, false, static_cast<int>(instances_.size()), 0});
+            groups_.push_back({item.mesh, TextureId{}, false, static_cast<int>(instances_.size()), 0});
         fillInstance(instances_.emplace_back(), item);
         ++groups_.back().count;
     }

@@ -45,7 +45,7 @@ class Renderer : public Component {
     std::string parsedMesh_;
     MeshKind meshKind_ = MeshKind::Box;
     std::string loadedTexture_;
-    TextureId textureId_ = 0;
+    TextureId textureId_{};
 };
 
 class MeshRenderer : public Renderer {

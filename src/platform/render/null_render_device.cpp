@@ -6,8 +6,8 @@
 namespace hp {
 
 TextureId NullRenderDevice::createTexture(int width, int height, std::span<const std::uint8_t>, bool) {
-    if (width <= 0 || height <= 0) return 0;
-    TextureId id = nextId_++;
+    if (width <= 0 || height <= 0) return {};
+    TextureId id{nextId_++};
     textures_[id] = Vec2{static_cast<float>(width), static_cast<float>(height)};
     return id;
 }
@@ -23,8 +23,8 @@ std::optional<Vec2> NullRenderDevice::textureSize(TextureId texture) const {
 }
 
 RenderTargetId NullRenderDevice::createRenderTarget(int width, int height) {
-    if (width <= 0 || height <= 0) return 0;
-    RenderTargetId id = nextId_++;
+    if (width <= 0 || height <= 0) return {};
+    RenderTargetId id{nextId_++};
     Target t;
     t.width = width;
     t.height = height;
@@ -34,7 +34,7 @@ RenderTargetId NullRenderDevice::createRenderTarget(int width, int height) {
 }
 
 void NullRenderDevice::destroyRenderTarget(RenderTargetId target) {
-    if (target == 0) return;
+    if (!target) return;
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     destroyTexture(it->second.texture);
@@ -43,15 +43,15 @@ void NullRenderDevice::destroyRenderTarget(RenderTargetId target) {
 
 TextureId NullRenderDevice::renderTargetTexture(RenderTargetId target) const {
     auto it = targets_.find(target);
-    return it == targets_.end() || target == 0 ? 0 : it->second.texture;
+    return it == targets_.end() || !target ? TextureId{} : it->second.texture;
 }
 
 void NullRenderDevice::beginFrame(const FrameTarget& target) {
     frame_ = target;
     inFrame_ = true;
     drawCalls_ = 0;
-    if (target.target == 0) {
-        Target& screen = targets_[0];
+    if (!target.target) {
+        Target& screen = targets_[RenderTargetId{}];
         screen.width = target.width;
         screen.height = target.height;
     }
@@ -59,7 +59,7 @@ void NullRenderDevice::beginFrame(const FrameTarget& target) {
 
 void NullRenderDevice::drawView(const PreparedView& view) {
     if (view.view == nullptr) return;
-    RenderTargetId id = view.view->target != 0 ? view.view->target : frame_.target;
+    RenderTargetId id = view.view->target ? view.view->target : frame_.target;
     auto it = targets_.find(id);
     if (it != targets_.end() && view.view->clearColor) it->second.fill = view.view->clear;
     drawCalls_ += static_cast<int>(view.groups.size());

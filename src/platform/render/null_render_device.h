@@ -30,13 +30,15 @@ class NullRenderDevice final : public RenderDevice {
     int drawCalls() const override { return drawCalls_; }
 
     int texturesAlive() const { return static_cast<int>(textures_.size()); }
-    int renderTargetsAlive() const { return static_cast<int>(targets_.size() - targets_.count(0)); }
+    int renderTargetsAlive() const {
+        return static_cast<int>(targets_.size() - targets_.count(RenderTargetId{}));
+    }
     int framesFinished() const { return framesFinished_; }
 
   private:
     struct Target {
         int width = 0, height = 0;
-        TextureId texture = 0;
+        TextureId texture{};
         Color fill = Color::black();
     };
     std::map<TextureId, Vec2> textures_;

@@ -141,7 +141,7 @@ void Renderer::onDisable() {
 // ---- RenderTexture --------------------------------------------------------------------------------------
 
 void RenderTexture::onRemove() {
-    if (target_ == 0) return;
+    if (!target_) return;
     if (auto* s = engine().system<RenderSystem>()) s->remove(*this);
 }
 

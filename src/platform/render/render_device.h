@@ -25,7 +25,7 @@ struct InstanceData {
 // Consecutive instances sharing a mesh and a texture: one draw call.
 struct InstanceGroup {
     MeshKind mesh = MeshKind::Box;
-    TextureId texture = 0;
+    TextureId texture{};
     bool transparent = false;
     int first = 0;
     int count = 0;
@@ -57,7 +57,7 @@ struct UiVertex {
 };
 
 struct UiBatch {
-    TextureId texture = 0;  // 0: plain colour
+    TextureId texture{};  // 0: plain colour
     int firstVertex = 0;
     int vertexCount = 0;
 };
@@ -68,7 +68,7 @@ struct UiMesh {
 };
 
 struct FrameTarget {
-    RenderTargetId target = 0;  // 0: the screen
+    RenderTargetId target{};  // 0: the screen
     int width = 0;
     int height = 0;
 };

@@ -102,13 +102,13 @@ void RenderSystem::remove(Renderer& r) {
 
 bool RenderSystem::ensureTarget(RenderTexture& t) {
     int w = std::clamp(t.width, 1, 8192), h = std::clamp(t.height, 1, 8192);
-    if (t.target_ != 0 && t.madeWidth_ == w && t.madeHeight_ == h) return true;
-    if (t.target_ != 0) remove(t);
+    if (t.target_ && t.madeWidth_ == w && t.madeHeight_ == h) return true;
+    if (t.target_) remove(t);
     if (t.width != w || t.height != h)
         log("render: RenderTexture on \"" + (t.attached() ? t.gameObject().name() : std::string("?")) +
             "\" has a size out of 1..8192; clamped");
     t.target_ = renderer_->createRenderTarget(w, h);
-    if (t.target_ == 0) return false;
+    if (!t.target_) return false;
     t.texture_ = renderer_->renderTargetTexture(t.target_);
     t.madeWidth_ = w;
     t.madeHeight_ = h;
@@ -117,11 +117,11 @@ bool RenderSystem::ensureTarget(RenderTexture& t) {
 }
 
 void RenderSystem::remove(RenderTexture& t) {
-    if (t.target_ == 0) return;
+    if (!t.target_) return;
     renderer_->destroyRenderTarget(t.target_);
     std::erase_if(targets_, [&](const TargetRecord& r) { return r.target == t.target_; });
-    t.target_ = 0;
-    t.texture_ = 0;
+    t.target_ = {};
+    t.texture_ = {};
     t.madeWidth_ = t.madeHeight_ = 0;
 }
 
@@ -253,7 +253,7 @@ void RenderSystem::snapshot() {
         float aspect = (tw * std::max(v.viewport.width, 1e-3f)) / (th * std::max(v.viewport.height, 1e-3f));
         v.view = cam->viewMatrix();
         v.projection = cam->projectionMatrix(aspect);
-        v.target = rt ? rt->target_ : 0;
+        v.target = rt ? rt->target_ : RenderTargetId{};
         v.scene = viewSettings();
         v.quality = quality_;
         v.clearColor =
@@ -345,7 +345,7 @@ const FrameStats& RenderSystem::finishFrame() {
     flushLog();
     if (!pending_) return lastStats_;
     pending_ = false;
-    drawFrame(screenWidth_, screenHeight_, 0, 1.0f);
+    drawFrame(screenWidth_, screenHeight_, RenderTargetId{}, 1.0f);
     lastStats_ = renderer_->endFrame();
     if (screenshot_) takeScreenshot();
     immediate_.clear();
@@ -358,12 +358,12 @@ void RenderSystem::takeScreenshot() {
     screenshot_.reset();
     std::optional<PixelImage> image;
     if (shot.multiplier == 1) {
-        image = renderer_->readPixels(0);
+        image = renderer_->readPixels(RenderTargetId{});
     } else {
         // Draw the same frame again, bigger, into a target of its own.
         int w = screenWidth_ * shot.multiplier, h = screenHeight_ * shot.multiplier;
         RenderTargetId big = renderer_->createRenderTarget(w, h);
-        if (big != 0) {
+        if (big) {
             drawFrame(w, h, big, static_cast<float>(shot.multiplier));
             renderer_->endFrame();
             image = renderer_->readPixels(big);

@@ -25,8 +25,8 @@ class RenderTexture : public Component {
 
   private:
     friend class RenderSystem;
-    RenderTargetId target_ = 0;
-    TextureId texture_ = 0;
+    RenderTargetId target_{};
+    TextureId texture_{};
     int madeWidth_ = 0, madeHeight_ = 0;
 };
 

@@ -7,14 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace hp {
 
 // Texture handle owned by a RenderDevice; 0 means "no texture".
-using TextureId = std::uint32_t;
+struct TextureTag {};
+using TextureId = Handle<TextureTag>;
 // Render target (off-screen colour + depth) handle; 0 means "the screen".
-using RenderTargetId = std::uint32_t;
+struct RenderTargetTag {};
+using RenderTargetId = Handle<RenderTargetTag>;
 
 // The primitive meshes every renderer draws with; generated once per device.
 enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad };
@@ -27,7 +30,7 @@ const char* meshKindName(MeshKind kind);
 struct Material {
     Color color = Color::white();
     Color emission = Color{0, 0, 0, 1};  // rgb added after lighting
-    TextureId texture = 0;               // multiplied with colour when set
+    TextureId texture{};                 // multiplied with colour when set
     bool unlit = false;                  // flat colour, no lights and no fog (blips, overlays)
     // Metres of surface one repeat of the texture covers along a face's two axes. 0 stretches the texture
     // once over each face (signs, screens, the locker door); above 0, box faces and planes repeat it at
@@ -90,9 +93,9 @@ struct DrawItem {
 // Everything one camera pass needs: where it looks, where it draws, what the scene looks like, and what to
 // draw.
 struct RenderView {
-    Mat4 view;                  // world -> view (camera looks down -Z in view space)
-    Mat4 projection;            // view -> clip
-    RenderTargetId target = 0;  // 0: the frame's own target
+    Mat4 view;                // world -> view (camera looks down -Z in view space)
+    Mat4 projection;          // view -> clip
+    RenderTargetId target{};  // 0: the frame's own target
     ViewRect viewport;
     bool clearColor = true;
     bool clearDepth = true;

@@ -35,7 +35,7 @@ void UiBatcher::addText(const UiCommand& cmd, FontCache& fonts, RenderDevice& de
     TextLayout layout = layoutText(fonts, cmd.text, style, rect.width);
     BakedFont* font = fonts.font(style.size);
     if (font == nullptr || layout.lines.empty()) return;
-    if (font->texture == 0)
+    if (!font->texture)
         font->texture = device.createTexture(font->atlasWidth, font->atlasHeight, font->rgba, true);
     float top = rect.y;
     if (style.verticalAlign == TextVerticalAlign::Middle) top = rect.y + (rect.height - layout.height) * 0.5f;
@@ -69,7 +69,7 @@ UiMesh UiBatcher::build(const UiDrawList& list, FontCache& fonts, RenderDevice& 
         UiRect r{cmd.rect.x * scale, cmd.rect.y * scale, cmd.rect.width * scale, cmd.rect.height * scale};
         switch (cmd.kind) {
             case UiCommand::Kind::Quad:
-                addQuad(r, {0, 0, 1, 1}, cmd.color, 0);
+                addQuad(r, {0, 0, 1, 1}, cmd.color, TextureId{});
                 break;
             case UiCommand::Kind::Image:
                 addQuad(r, cmd.uv, cmd.color, cmd.texture);

@@ -19,7 +19,7 @@ struct UiCommand {
     Kind kind = Kind::Quad;
     UiRect rect;
     Color color = Color::white();  // quad colour, image tint
-    TextureId texture = 0;
+    TextureId texture{};
     UiRect uv{0, 0, 1, 1};  // image part, v down from the image's top
     std::string text;
     TextStyle style;

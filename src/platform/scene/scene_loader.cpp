@@ -14,7 +14,7 @@ namespace hp {
 using nlohmann::json;
 
 namespace {
-bool isLowerKey(const std::string& k) {
+bool isObjectKey(const std::string& k) {
     return k == "active" || k == "tag" || k == "layer" || k == "name" || k == "position" || k == "rotation" ||
            k == "scale";
 }
@@ -70,13 +70,13 @@ class SceneBuild : public DecodeContext {
     // DecodeContext
     void fail(std::string message) override { faults_.push_back(jsonFault(file_, pointer_, message)); }
     GameObject* resolveObject(const std::string& reference) override;
+    std::string assetsDir() const override { return loader_.assetsDir(); }
+
+  private:
     void push(std::string token) override { pointer_.push_back(std::move(token)); }
     void pop() override {
         if (!pointer_.empty()) pointer_.pop_back();
     }
-    std::string assetsDir() const override { return loader_.assetsDir(); }
-
-  private:
     struct Pending {
         Component* component;
         const json* fields;
@@ -219,7 +219,7 @@ void SceneBuild::applyOverrides(GameObject& instance, const json& set) {
         }
         applyObjectKeys(*target, entry, false);
         for (auto& [key, value] : entry.items()) {
-            if (isLowerKey(key)) continue;
+            if (isObjectKey(key)) continue;
             PointerScope keyAt(*this, key);
             Component* c = target->getComponentByType(key);
             if (!c) {

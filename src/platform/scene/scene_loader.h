@@ -39,6 +39,9 @@ class SceneLoader {
                                   std::vector<std::string>& faults);
 
     const std::string& assetsDir() const { return assetsDir_; }
+    // Prefab files are read once and kept; after this they are read again at their next use (a level
+    // maker saved one while the game runs).
+    void forgetPrefabs() { prefabs_.clear(); }
     // A scene source for Engine::setSceneSource.
     SceneSource source();
 

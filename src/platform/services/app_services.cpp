@@ -42,6 +42,6 @@ std::optional<WindowSizeRequest> AppControl::takeWindowSizeRequest() {
     return taken;
 }
 
-AppServices::AppServices(ServiceLogSink log) : toasts_(clock_), webPages_(clock_, log), app_(log) {}
+AppServices::AppServices(ServiceLogSink log) : toasts_(clock_), webPages_(clock_, log), control_(log) {}
 
 }  // namespace hp

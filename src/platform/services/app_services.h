@@ -107,14 +107,14 @@ class AppServices {
     const Toasts& toasts() const { return toasts_; }
     WebPages& webPages() { return webPages_; }
     const WebPages& webPages() const { return webPages_; }
-    AppControl& app() { return app_; }
-    const AppControl& app() const { return app_; }
+    AppControl& control() { return control_; }
+    const AppControl& control() const { return control_; }
 
   private:
     ServiceClock clock_;
     Toasts toasts_;
     WebPages webPages_;
-    AppControl app_;
+    AppControl control_;
 };
 
 }  // namespace hp

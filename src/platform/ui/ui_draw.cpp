@@ -101,7 +101,7 @@ void emitRadial(UiDrawList& out, UiRect rect, TextureId texture, Color color, co
 }
 
 void drawImage(UiDrawList& out, const UiImage& img, UiRect rect, Color color, const UiDrawResources& res) {
-    TextureId texture = 0;
+    TextureId texture{};
     if (!img.sprite.empty() && res.texture) texture = res.texture(img.sprite);
     if (img.preserveAspect && texture && res.textureSize) {
         if (auto size = res.textureSize(texture); size && size->x > 0 && size->y > 0) {

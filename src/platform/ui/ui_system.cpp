@@ -353,6 +353,7 @@ void UiSystem::handleContacts() {
                 b->pointerUp();
                 if (auto* still = pressed.get(); still && over && still->usable()) {
                     clickedFrame_ = engine().time().frameCount;
+                    if (onPointerClick) onPointerClick(still->gameObject());
                     still->click();
                 }
             }

@@ -87,6 +87,9 @@ class UiSystem final : public System {
     // Contacts of this frame (pointer and touches), positions in input reference units. The pointer
     // counts only while it is not locked (a locked pointer is mouse look).
     std::vector<UiContact> contacts() const;
+    // Told of each click a pointer or a finger made on a button (not the runner's, a key's or the focus's
+    // clicks): a play recorder writes them down.
+    std::function<void(GameObject& button)> onPointerClick;
 
     // --- keyboard and pad focus (ui_focus.cpp) ----------------------------------------------------------
     // While the pointer is free, the input layer's ui_nav buttons move a focus among the buttons of the

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace hp::physics {
 
 // Handle of one collision body in a World. 0 is never a valid body.
-using BodyId = std::uint32_t;
-inline constexpr BodyId kNoBody = 0;
+struct BodyTag {};
+using BodyId = Handle<BodyTag>;
+inline constexpr BodyId kNoBody{};
 
 inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
@@ -39,6 +41,7 @@ struct Shape {
     static Shape capsule(float radius, float height, int axis = 1) {
         return {ShapeKind::Capsule, {}, radius, height, axis};
     }
+    bool operator==(const Shape&) const = default;
 };
 
 struct BodyDesc {

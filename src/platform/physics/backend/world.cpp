@@ -96,7 +96,7 @@ Body* World::Impl::find(BodyId id) {
 
 Body& World::Impl::body(BodyId id) {
     Body* b = find(id);
-    if (!b) throw std::out_of_range("physics: unknown body " + std::to_string(id));
+    if (!b) throw std::out_of_range("physics: unknown body " + std::to_string(id.value));
     return *b;
 }
 
@@ -338,7 +338,8 @@ bool World::layersCollide(int layerA, int layerB) const {
 
 BodyId World::createBody(const BodyDesc& desc) {
     auto b = std::make_unique<Body>();
-    b->id = impl_->nextId++;
+    b->id = impl_->nextId;
+    impl_->nextId = BodyId{impl_->nextId.value + 1};
     b->motion = desc.motion;
     b->shapeDesc = desc.shape;
     b->overlapShape = clampedShape(desc.shape);
@@ -672,7 +673,8 @@ const std::vector<ContactEvent>& World::contactEvents() const {
 
 MoveResult World::move(BodyId mover, Vec3 displacement) {
     Body& b = impl_->body(mover);
-    if (!b.mover) throw std::invalid_argument("physics: body " + std::to_string(mover) + " is not a mover");
+    if (!b.mover)
+        throw std::invalid_argument("physics: body " + std::to_string(mover.value) + " is not a mover");
     if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z))
         throw std::invalid_argument("physics: mover displacement is not a number");
     impl_->refreshBounds();

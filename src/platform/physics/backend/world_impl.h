@@ -91,7 +91,7 @@ struct World::Impl {
     PairFilter pairFilter;
 
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
-    BodyId nextId = 1;
+    BodyId nextId{1};
     int bodiesSinceTreeRebuild = 0;  // static bodies added since the broadphase trees were rebuilt
     int stepsUntilTreeRebuild = -1;
     std::array<std::uint32_t, kLayerCount> layerMasks;
@@ -131,13 +131,13 @@ struct World::Impl {
 // Pair key helpers.
 inline std::uint64_t pairKey(BodyId a, BodyId b) {
     BodyId lo = a < b ? a : b, hi = a < b ? b : a;
-    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+    return (static_cast<std::uint64_t>(lo.value) << 32) | hi.value;
 }
 inline BodyId pairFirst(std::uint64_t key) {
-    return static_cast<BodyId>(key >> 32);
+    return BodyId{static_cast<std::uint32_t>(key >> 32)};
 }
 inline BodyId pairSecond(std::uint64_t key) {
-    return static_cast<BodyId>(key & 0xffffffffu);
+    return BodyId{static_cast<std::uint32_t>(key & 0xffffffffu)};
 }
 
 // Signed distance from a world point to a body's shape (negative inside).

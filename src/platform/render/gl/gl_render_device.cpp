@@ -45,7 +45,8 @@ struct ShadowMap {
 };
 
 struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, depth = 0;
+    TextureId color;
     int width = 0, height = 0;
 };
 
@@ -101,10 +102,10 @@ class GlRenderDevice final : public RenderDevice {
     std::size_t instanceCapacity_ = 0;
     GLuint uiVao_ = 0, uiBuffer_ = 0;
     std::size_t uiCapacity_ = 0;
-    GLuint white_ = 0;
+    TextureId white_;
     std::map<TextureId, Texture> textures_;
     std::map<RenderTargetId, Target> targets_;
-    RenderTargetId nextTarget_ = 1;
+    std::uint32_t nextTarget_ = 1;
     Target screen_;
     FrameTarget frame_;
     int drawCalls_ = 0;
@@ -247,7 +248,7 @@ GlRenderDevice::~GlRenderDevice() {
     for (auto& [id, t] : targets_) freeTarget(t);
     freeTarget(screen_);
     for (auto& [id, t] : textures_) {
-        GLuint name = id;
+        GLuint name = id.value;
         gl_.DeleteTextures(1, &name);
     }
     for (GpuMesh& m : meshes_) {
@@ -264,7 +265,7 @@ GlRenderDevice::~GlRenderDevice() {
 
 TextureId GlRenderDevice::upload(int width, int height, std::span<const std::uint8_t> rgba,
                                  GLint internalFormat) {
-    if (width <= 0 || height <= 0) return 0;
+    if (width <= 0 || height <= 0) return {};
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> flipped;
     if (rgba.size() >= row * height) {
@@ -278,14 +279,14 @@ TextureId GlRenderDevice::upload(int width, int height, std::span<const std::uin
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    flipped.empty() ? nullptr : flipped.data());
-    textures_[name] = {width, height, internalFormat == GL_SRGB8_ALPHA8};
-    return name;
+    textures_[TextureId{name}] = {width, height, internalFormat == GL_SRGB8_ALPHA8};
+    return TextureId{name};
 }
 
 TextureId GlRenderDevice::createTexture(int width, int height, std::span<const std::uint8_t> rgba,
                                         bool smooth) {
     TextureId name = upload(width, height, rgba, GL_RGBA8);
-    if (name == 0) return 0;
+    if (!name) return {};
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -297,7 +298,7 @@ TextureId GlRenderDevice::createTexture(int width, int height, std::span<const s
 TextureId GlRenderDevice::createMaterialTexture(int width, int height, std::span<const std::uint8_t> rgba) {
     // sRGB storage makes the mipmaps and the filtering average light, not encoded values.
     TextureId name = upload(width, height, rgba, GL_SRGB8_ALPHA8);
-    if (name == 0) return 0;
+    if (!name) return {};
     gl_.GenerateMipmap(GL_TEXTURE_2D);
     // One mip level per sample: half the texel reads of trilinear, which software drivers feel.
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -374,7 +375,7 @@ void GlRenderDevice::drawShadowMap(const PreparedShadow& shadow) {
 void GlRenderDevice::destroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end() || texture == white_) return;
-    GLuint name = texture;
+    GLuint name = texture.value;
     gl_.DeleteTextures(1, &name);
     textures_.erase(it);
 }
@@ -394,7 +395,7 @@ bool GlRenderDevice::makeTarget(Target& t, int width, int height) {
     gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     gl_.GenFramebuffers(1, &t.fbo);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.value, 0);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -406,7 +407,7 @@ void GlRenderDevice::freeTarget(Target& t) {
     if (t.fbo) gl_.DeleteFramebuffers(1, &t.fbo);
     if (t.depth) gl_.DeleteRenderbuffers(1, &t.depth);
     if (t.color) {
-        GLuint name = t.color;
+        GLuint name = t.color.value;
         gl_.DeleteTextures(1, &name);
         textures_.erase(t.color);
     }
@@ -414,10 +415,10 @@ void GlRenderDevice::freeTarget(Target& t) {
 }
 
 RenderTargetId GlRenderDevice::createRenderTarget(int width, int height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return {};
     Target t;
-    if (!makeTarget(t, width, height)) return 0;
-    RenderTargetId id = nextTarget_++;
+    if (!makeTarget(t, width, height)) return {};
+    RenderTargetId id{nextTarget_++};
     targets_[id] = t;
     return id;
 }
@@ -431,11 +432,11 @@ void GlRenderDevice::destroyRenderTarget(RenderTargetId target) {
 
 TextureId GlRenderDevice::renderTargetTexture(RenderTargetId target) const {
     auto it = targets_.find(target);
-    return it == targets_.end() ? 0 : it->second.color;
+    return it == targets_.end() ? TextureId{} : it->second.color;
 }
 
 const Target* GlRenderDevice::targetFor(RenderTargetId id) const {
-    if (id == 0) return &screen_;
+    if (!id) return &screen_;
     auto it = targets_.find(id);
     return it == targets_.end() ? nullptr : &it->second;
 }
@@ -443,7 +444,7 @@ const Target* GlRenderDevice::targetFor(RenderTargetId id) const {
 void GlRenderDevice::beginFrame(const FrameTarget& target) {
     frame_ = target;
     drawCalls_ = 0;
-    if (target.target == 0 && (screen_.width != target.width || screen_.height != target.height)) {
+    if (!target.target && (screen_.width != target.width || screen_.height != target.height)) {
         freeTarget(screen_);
         makeTarget(screen_, target.width, target.height);
     }
@@ -477,7 +478,7 @@ void GlRenderDevice::uploadInstances(std::span<const InstanceData> instances) {
 void GlRenderDevice::drawView(const PreparedView& prepared) {
     if (prepared.view == nullptr) return;
     const RenderView& view = *prepared.view;
-    const Target* target = targetFor(view.target != 0 ? view.target : frame_.target);
+    const Target* target = targetFor(view.target ? view.target : frame_.target);
     if (target == nullptr || target->fbo == 0) return;
     const PreparedShadow* shadow = prepared.shadow;
     if (shadow != nullptr && (prepared.groups.empty() || !ensureShadowMap(shadow->mapSize))) shadow = nullptr;
@@ -596,8 +597,8 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
         const GpuMesh& mesh = meshes_[static_cast<int>(g.mesh)];
         gl_.BindVertexArray(mesh.vao);
         bindInstances(static_cast<std::size_t>(g.first));
-        auto found = g.texture != 0 ? textures_.find(g.texture) : textures_.end();
-        GLuint tex = found != textures_.end() ? g.texture : white_;
+        auto found = g.texture ? textures_.find(g.texture) : textures_.end();
+        GLuint tex = (found != textures_.end() ? g.texture : white_).value;
         const bool srgb = found != textures_.end() && found->second.srgb;
         if (srgb != srgbBound) {
             srgbBound = srgb;
@@ -652,7 +653,7 @@ void GlRenderDevice::drawUi(const UiMesh& mesh) {
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mesh.vertices.data());
     for (const UiBatch& b : mesh.batches) {
-        GLuint tex = b.texture != 0 && textures_.count(b.texture) ? b.texture : white_;
+        GLuint tex = (b.texture && textures_.count(b.texture) ? b.texture : white_).value;
         gl_.BindTexture(GL_TEXTURE_2D, tex);
         gl_.DrawArrays(GL_TRIANGLES, b.firstVertex, b.vertexCount);
         ++drawCalls_;
@@ -662,7 +663,7 @@ void GlRenderDevice::drawUi(const UiMesh& mesh) {
 }
 
 void GlRenderDevice::endFrame() {
-    if (frame_.target == 0 && screen_.fbo != 0) {
+    if (!frame_.target && screen_.fbo != 0) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl_.BlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, frame_.width, frame_.height,

@@ -1,0 +1,162 @@
+// Recorded play replays to the same outcome: Level 1's winning route, played with the runner's steering
+// (walkto, lookat) and clicks, is recorded as the player's own input, written, read back by the runner's
+// reader and replayed without any steering in a fresh game at the same frame rate and seed: the player
+// ends within 0.1 units of where they ended, with the same objectives done and the level won. A click
+// of the pointer on a button is recorded as a click.
+#include "app/play_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include "app/runner.h"
+#include "app/script_player.h"
+#include "level/game_manager.h"
+#include "platform/ui/ui_system.h"
+#include "support/game_fixture.h"
+
+namespace hp::test {
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+    Vec3 position;
+    int objectivesDone = -1;
+    bool completed = false;
+};
+
+Outcome outcomeOf(GameFixture& f) {
+    Outcome o;
+    o.position = f.object("Player").transform().position();
+    if (auto* gm = f.engine().findComponent<GameManager>(true)) {
+        o.objectivesDone = gm->noOfObjectivesDone;
+        o.completed = gm->levelCompleted;
+    }
+    return o;
+}
+
+std::vector<ScriptAction> readScript(const std::filesystem::path& file) {
+    std::vector<ScriptAction> actions;
+    std::string problem;
+    EXPECT_TRUE(readRunnerScript(file.string(), actions, problem)) << problem;
+    return actions;
+}
+
+// Plays `actions` from the start of Level 1 for `seconds` at `fps`; records the input when asked.
+Outcome play(std::vector<ScriptAction> actions, float fps, std::uint64_t seed, double seconds,
+             const std::filesystem::path* recordTo = nullptr) {
+    GameFixture f(seed);
+    f.loadScene("Level1");
+    ScriptPlayer script(f.game(), std::move(actions));
+    std::unique_ptr<PlayRecorder> recorder;
+    if (recordTo) recorder = std::make_unique<PlayRecorder>(f.game(), "Level1", 1.0 / fps, seed);
+    Engine& e = f.engine();
+    const float dt = 1.0f / fps;
+    const long frames = std::lround(seconds * fps);
+    for (long i = 0; i < frames; ++i) {
+        script.beforeFrame(e.time().unscaledTime);
+        f.game().steerBeforeFrame();
+        if (recorder) recorder->beforeFrame(e.time().unscaledTime);
+        e.runFrame(dt);
+        if (recorder) recorder->afterFrame();
+    }
+    for (auto& p : script.problems()) ADD_FAILURE() << p;
+    if (recorder) {
+        std::string problem;
+        EXPECT_TRUE(recorder->write(recordTo->string(), problem)) << problem;
+    }
+    return outcomeOf(f);
+}
+
+struct Rate {
+    float fps;
+    std::uint64_t seed;
+};
+
+class RecordedRoute : public ::testing::TestWithParam<Rate> {};
+
+TEST_P(RecordedRoute, ReplaysToTheSameOutcomeAtTheSameFrameRate) {
+    const Rate rate = GetParam();
+    TempFolder dir;
+    const auto recording = dir / "Level1-recorded.json";
+    const Outcome original =
+        play(readScript(shippedAssets() / "routes" / "Level1-win.json"), rate.fps, rate.seed, 34, &recording);
+    ASSERT_TRUE(original.completed) << "the route itself wins";
+
+    // Only what a player's hands make: no steering, teleports or calls.
+    json script = json::parse(readBytes(recording));
+    ASSERT_TRUE(script["actions"].is_array());
+    for (auto& a : script["actions"]) {
+        EXPECT_TRUE(a.contains("press") || a.contains("hold") || a.contains("look") || a.contains("click"))
+            << a.dump();
+        EXPECT_TRUE(a.contains("at")) << a.dump();
+    }
+
+    const Outcome replay = play(readScript(recording), rate.fps, rate.seed, 34);
+    EXPECT_LT((replay.position - original.position).length(), 0.1f)
+        << "ended at " << replay.position.x << ", " << replay.position.z << " instead of "
+        << original.position.x << ", " << original.position.z;
+    EXPECT_EQ(replay.objectivesDone, original.objectivesDone);
+    EXPECT_TRUE(replay.completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RecordedRoute,
+                         ::testing::Values(Rate{30, 1}, Rate{60, 1}, Rate{60, 7}, Rate{144, 3}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.fps)) + "fpsSeed" +
+                                    std::to_string(info.param.seed);
+                         });
+
+TEST(PlayRecorder, APointerClickOnAButtonIsRecordedAsAClick) {
+    constexpr const char* kStart = "MyUI/IntroPanel/Window/StartButton";
+    TempFolder dir;
+    GameFixture f(1);
+    f.loadScene("Level1");
+    PlayRecorder recorder(f.game(), "Level1", 1.0 / 60, 1);
+    Engine& e = f.engine();
+    auto frame = [&] {
+        recorder.beforeFrame(e.time().unscaledTime);
+        e.runFrame(1.0f / 60);
+        recorder.afterFrame();
+    };
+    for (int i = 0; i < 6 * 60; ++i) frame();  // the title card, then the intro panel
+    UiSystem* ui = f.game().ui();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_FALSE(e.findComponent<GameManager>(true)->gameStarted) << "waiting at the intro panel";
+    auto rect = ui->screenRectOf(f.object(kStart));
+    ASSERT_TRUE(rect.has_value());
+    const Vec2 centre =
+        UiSystem::screenToInput({rect->x + rect->width / 2, rect->y + rect->height / 2}, {1024, 576});
+    e.input().setPointer(centre);
+    e.input().pointerButton(true);
+    frame();
+    e.input().pointerButton(false);
+    for (int i = 0; i < 30; ++i) frame();
+    auto* gm = e.findComponent<GameManager>(true);
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(gm->gameStarted) << "the pointer pressed START";
+
+    const json script = recorder.script();
+    json clicks = json::array();
+    for (auto& a : script["actions"])
+        if (a.contains("click")) clicks.push_back(a);
+    ASSERT_EQ(clicks.size(), 1u) << script.dump();
+    EXPECT_EQ(clicks[0]["click"], kStart);
+
+    const auto file = dir / "start.json";
+    std::string problem;
+    ASSERT_TRUE(recorder.write(file.string(), problem)) << problem;
+    GameFixture again(1);
+    again.loadScene("Level1");
+    ScriptPlayer replay(again.game(), readScript(file));
+    for (int i = 0; i < 6 * 60 + 31; ++i) {
+        replay.beforeFrame(again.engine().time().unscaledTime);
+        again.engine().runFrame(1.0f / 60);
+    }
+    EXPECT_TRUE(replay.problems().empty());
+    auto* replayed = again.engine().findComponent<GameManager>(true);
+    ASSERT_NE(replayed, nullptr);
+    EXPECT_TRUE(replayed->gameStarted);
+}
+
+}  // namespace
+}  // namespace hp::test
