@@ -13,6 +13,7 @@
 #include "threats/detention_teacher.h"
 #include "threats/grim_enemy.h"
 #include "threats/player_detected.h"
+#include "threats/security_camera.h"
 #include "threats/shower_person.h"
 
 namespace hp {
@@ -114,10 +115,18 @@ std::string seconds(float s) {
     return buf;
 }
 
-// What a threat is doing, in the words of a level maker.
+// What a threat is doing, in the words of a level maker. A watcher that also carries the patrol script
+// is a watcher first, until it gives chase.
 std::string stateOf(GameObject& o) {
-    if (auto* e = o.getComponent<Grim_Enemy>()) {
-        if (e->followingPlayer) return "chasing";
+    auto* e = o.getComponent<Grim_Enemy>();
+    if (e && e->followingPlayer) return "chasing";
+    if (auto* d = o.getComponent<DetentionTeacherCustomScript>())
+        return (d->isAsleep ? "asleep " : "awake ") + seconds(d->currentTimeValue);
+    if (auto* s = o.getComponent<ShowerPersonCustomScript>())
+        return s->isBusy ? "busy in the shower" : "looking out";
+    if (auto* c = o.getComponent<Grim_SecurityCamera>())
+        return c->isActiveAndEnabled() ? "sweeping" : "stopped";
+    if (e) {
         if (e->playerHidden) return "lost the player (hidden)";
         if (!e->isPatroling) return "standing";
         if (e->points.empty()) return "patrol: no waypoints";
@@ -125,10 +134,6 @@ std::string stateOf(GameObject& o) {
         GameObject* next = e->points[i].get();
         return "patrol -> " + (next ? next->name() : std::string("(gone)"));
     }
-    if (auto* d = o.getComponent<DetentionTeacherCustomScript>())
-        return (d->isAsleep ? "asleep " : "awake ") + seconds(d->currentTimeValue);
-    if (auto* s = o.getComponent<ShowerPersonCustomScript>())
-        return s->isBusy ? "busy in the shower" : "looking out";
     return {};
 }
 

@@ -1,10 +1,10 @@
 // The level maker's look at the machinery (`hallpass --live`, key F2): a fly camera detached from the
 // player, and over the view the sight volumes (red), trigger volumes (yellow), the navmesh (blue), the
 // waypoints and each patrol's route (green, the next point marked), and each threat's state over its
-// head ("patrol -> Waypoint2", "chasing", "asleep 3.1 s"), so one sees why a teacher turned or a route
-// failed. A live run starts with the drawings over the player's own view; F2 cycles on to the fly camera
-// (with the drawings), then off, then back.
-// Everything is drawn in screen space on top of the frame (seen through walls).
+// head ("patrol -> Waypoint2", "chasing", "asleep 3.1 s", a camera "sweeping"), so one sees why a
+// teacher turned or a route failed. A live run starts with the drawings over the player's own view; F2 cycles
+// on to the fly camera (with the drawings), then off, then back. Everything is drawn in screen space on top
+// of the frame (seen through walls).
 #pragma once
 
 #include <memory>

@@ -112,7 +112,10 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
             return 2;
         }
     }
-    return writeReport(game, o);
+    const int written = writeReport(game, o);
+    // A start scene with faults that no save fixed is still a scene that failed to load.
+    if (e.activeSceneName().empty()) return 1;
+    return written;
 }
 
 int writeReport(GameHost& game, const RunnerOptions& o) {

@@ -202,7 +202,10 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
                           std::to_string(static_cast<int>((timedFrames - 1) / seconds + 0.5)) + " fps");
     }
     engine.quit();
-    return writeReport(game, options);
+    const int written = writeReport(game, options);
+    // A start scene with faults that no save fixed is still a scene that failed to load.
+    if (engine.activeSceneName().empty()) return 1;
+    return written;
 }
 
 }  // namespace hp

@@ -66,6 +66,14 @@ const Route kRoutes[] = {
      "You were supposed to wait until Rusty's brother was not looking.", 33, 0},
     // ... in the strip by the door until the ninety seconds are up.
     {"Level4", "Level4-timeout.json", Ends::Failed, "You ran out of time.", 113, 0},
+    // Level 5: the two boxes walked into the store corner, then each money crate run past the guard's
+    // door onto the loading mark while he walks back into the room. Both objectives count (success twice).
+    {"Level5", "Level5-win.json", Ends::Won, nullptr, 64, 0, {"Audio/success", "Audio/success"}},
+    {"Level5", "Level5-win.json", Ends::Won, nullptr, 64, 0.5, {"Audio/success", "Audio/success"}},
+    // ... pushing the first crate at a walk: it crawls, and he comes out while the player is before his door.
+    {"Level5", "Level5-caught.json", Ends::Failed, "You got caught.", 50, 0},
+    // ... waiting by the crates, out of his sight, until the two minutes are up.
+    {"Level5", "Level5-timeout.json", Ends::Failed, "You ran out of time.", 145, 0},
     // Level 7: the key, then both locker items in Coach Hale's first shower, then out of the gym.
     {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0},
     {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0.5},
@@ -84,12 +92,12 @@ const Route kRoutes[] = {
     {"Level8", "Level8-timeout.json", Ends::Failed, "You ran out of time.", 176, 0},
     // Level 9: through the gym behind Ms. Park's back to the cafeteria's fire alarm while Rusty is still
     // in the corridor; the bell rings and the cafeteria's corridor door swings open.
-    {"Level9", "Level9-win.json", Ends::Won, nullptr, 34, 0, {"Audio/Alarm", "Audio/DoorOpen"}},
-    {"Level9", "Level9-win.json", Ends::Won, nullptr, 34, 0.5, {"Audio/Alarm", "Audio/DoorOpen"}},
-    // ... standing at the south end of Ms. Park's beat as she comes south.
+    {"Level9", "Level9-win.json", Ends::Won, nullptr, 36, 0, {"Audio/Alarm", "Audio/DoorOpen"}},
+    {"Level9", "Level9-win.json", Ends::Won, nullptr, 36, 0.5, {"Audio/Alarm", "Audio/DoorOpen"}},
+    // ... walking toward the south end of Ms. Park's beat as she comes south.
     {"Level9", "Level9-caught.json", Ends::Failed, "You got caught.", 30, 0},
     // ... hiding in the gym locker while Rusty walks into the office (the level has no clock).
-    {"Level9", "Level9-rusty.json", Ends::Failed, "You failed to stop Rusty.", 48, 0},
+    {"Level9", "Level9-rusty.json", Ends::Failed, "You failed to stop Rusty.", 50, 0},
 };
 
 // Test names and failure lines show the route, not the bytes of the row.

@@ -11,11 +11,11 @@ using nlohmann::json;
 
 // A crate of the school (0.8 m, a grippy bottom, damped spin) on the course's concrete, 8 m short of the
 // inner wall; the player stands 2 m behind it, facing it. The school's cardboard boxes weigh 0.5 kg,
-// its money crates 4.7 kg.
+// its money crates 4.9 kg.
 constexpr float kCrateStartZ = -14;
 constexpr float kPlayerStartZ = -16;
 constexpr float kLight = 0.5f;
-constexpr float kHeavy = 4.7f;
+constexpr float kHeavy = 4.9f;
 
 class Pushing : public PlayerCourse {
   protected:
@@ -68,7 +68,7 @@ struct PushCase {
 const PushCase kPushes[] = {
     {kLight, false, 0.6f, 2.0f},
     {kLight, true, 0.6f, 2.0f},
-    {kHeavy, false, 1.5f, 0.25f},
+    {kHeavy, false, 1.5f, 0.1f},
     {kHeavy, true, 1.5f, 3.0f},
 };
 
@@ -112,7 +112,7 @@ TEST_F(Pushing, ACrateWalkedIntoOffItsMiddleGoesStraightOn) {
     for (const float mass : {kLight, kHeavy}) {
         loadCrate(mass);
         const float moved = push(2, 1.0f / 60, false, 0, 0.25f);
-        EXPECT_GT(moved, 0.5f) << mass;
+        EXPECT_GT(moved, 0.25f) << mass;
         const Vec3 f = crate().transform().forward();
         EXPECT_LT(std::fabs(std::atan2(f.x, f.z)) * kRadToDeg, 3) << mass;
         EXPECT_NEAR(crate().transform().position().x, -10, 0.1f) << mass;

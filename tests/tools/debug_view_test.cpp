@@ -24,10 +24,12 @@ TEST(DebugView, NamesEachThreatsStateOverItsHead) {
     struct Case {
         const char* scene;
         const char* threat;
-        const char* state;  // at 3 s, before the player does anything
+        const char*
+            state;  // at 3 s, before the player does anything (a watcher's line goes on with its time)
     };
     const Case cases[] = {
         {"Level1", "Threats/T_CorridorTeacher", "patrol -> TeacherRouteWest"},
+        {"Level2", "Threats/T_DetentionTeacher", "asleep "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -38,7 +40,7 @@ TEST(DebugView, NamesEachThreatsStateOverItsHead) {
         auto states = view.threatStates();
         auto it = std::find_if(states.begin(), states.end(), [&](auto& s) { return s.first == c.threat; });
         ASSERT_NE(it, states.end());
-        EXPECT_EQ(it->second, c.state);
+        EXPECT_EQ(it->second.rfind(c.state, 0), 0u) << it->second;
 
         RenderSystem& render = f.game().render();
         UiDrawList off;
@@ -48,7 +50,7 @@ TEST(DebugView, NamesEachThreatsStateOverItsHead) {
         UiDrawList on;
         view.draw(on, render, 1024, 576);
         const std::string name = std::string(c.threat).substr(std::string(c.threat).rfind('/') + 1);
-        EXPECT_TRUE(has(textsOf(on), name + ": " + c.state));
+        EXPECT_TRUE(has(textsOf(on), name + ": " + it->second));
         EXPECT_GT(on.commands().size(), 200u) << "volumes, navmesh and routes drawn as dotted lines";
     }
 }
