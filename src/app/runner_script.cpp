@@ -29,6 +29,9 @@ const char* actionKey(ScriptAction::Kind kind) {
 }  // namespace
 
 namespace {
+// How deep routes may play one another ("play" inside a played route), so a chain cannot run away.
+constexpr size_t kMaxPlayDepth = 8;
+
 bool readPoint(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (auto& v : j)
@@ -36,21 +39,25 @@ bool readPoint(const json& j, Vec3& out) {
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     return true;
 }
-}  // namespace
 
-std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text,
-                                                                       const std::string& file) {
-    std::string fault;
-    auto doc = parseJsonDocument(text, file, fault);
-    if (!doc) return fault;
-    json j = std::move(*doc);
+// A plain file name: no folder, no step out of one, nothing a shell or a path would read specially.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The actions of one script document into `out`; a "play" action reads the route it names (beside
+// `file`) and puts its actions in its place. `playing` holds the files being read, outermost first.
+std::optional<std::string> readActions(json j, const std::string& file,
+                                       std::vector<std::filesystem::path>& playing,
+                                       std::vector<ScriptAction>& out) {
     std::vector<std::string> base;
     if (j.is_object() && j.contains("actions")) {
         j = json(j["actions"]);
         base.push_back("actions");
     }
     if (!j.is_array()) return jsonFault(file, base, "script must be a list of actions");
-    std::vector<ScriptAction> out;
     for (size_t i = 0; i < j.size(); ++i) {
         const json& a = j[i];
         // "file: /3: message", or "file: /3/key: message" for a fault in one key of action 3.
@@ -63,6 +70,33 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         };
         const std::string where = at("");
         if (!a.is_object()) return where + "expected an object";
+        if (a.contains("play")) {
+            for (auto& item : a.items())
+                if (item.key() != "play" && item.key() != "comment")
+                    return at(item.key()) +
+                           "a \"play\" action takes only a route's file name (its actions keep their own "
+                           "times)";
+            const json& name = a["play"];
+            if (!name.is_string() || !isPlainFileName(name.get<std::string>()))
+                return at("play") + "\"play\" takes the file name of a route in the folder of this script";
+            const std::filesystem::path route =
+                std::filesystem::path(file).parent_path() / name.get<std::string>();
+            std::error_code ec;
+            const std::filesystem::path same = std::filesystem::weakly_canonical(route, ec);
+            if (std::find(playing.begin(), playing.end(), same) != playing.end())
+                return at("play") + "\"" + name.get<std::string>() +
+                       "\" is already being played (a route cannot play itself)";
+            if (playing.size() >= kMaxPlayDepth)
+                return at("play") + "routes play one another more than " + std::to_string(kMaxPlayDepth) +
+                       " deep";
+            std::string fault;
+            auto doc = readJsonDocument(route, route.string(), fault);
+            if (!doc) return at("play") + fault;
+            playing.push_back(same);
+            if (auto e = readActions(std::move(*doc), route.string(), playing, out)) return e;
+            playing.pop_back();
+            continue;
+        }
         ScriptAction act{};
         if (a.contains("scene") || a.contains("after")) {
             if (a.contains("at")) return where + "give either \"at\" or \"scene\" with \"after\", not both";
@@ -167,6 +201,20 @@ std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std
         }
         out.push_back(std::move(act));
     }
+    return std::nullopt;
+}
+}  // namespace
+
+std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text,
+                                                                       const std::string& file) {
+    std::string fault;
+    auto doc = parseJsonDocument(text, file, fault);
+    if (!doc) return fault;
+    std::vector<std::filesystem::path> playing;
+    std::error_code ec;
+    playing.push_back(std::filesystem::weakly_canonical(file, ec));
+    std::vector<ScriptAction> out;
+    if (auto e = readActions(std::move(*doc), file, playing, out)) return *e;
     // A script of "at" actions is sorted by time. One with scene-timed actions keeps its order: each of
     // those waits for the actions before it (the player works out when each one is due).
     if (std::none_of(out.begin(), out.end(), [](const ScriptAction& a) { return !a.scene.empty(); }))

@@ -9,6 +9,8 @@
 //   {"at": 6, "walkto": [x, y, z]} or {"walkto": "ObjectName"}    steer the player along the navmesh
 //   {"at": 7, "lookat": [x, y, z]} or {"lookat": "ObjectName"}    turn the view toward a point
 //   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
+//   {"play": "Level1-win.json"}                              the actions of a route in this script's folder,
+//                                                            in this place, each with its own time
 // Instead of "at", an action may say {"scene": "Level2", "after": 6, ...}: once the actions before it
 // have been applied and Level2 is running, 6 s after its latest load began (the start of its first
 // frame), so one script can cross scene loads, the same scene more than once.
@@ -41,7 +43,8 @@ struct ScriptAction {
 };
 
 // The actions sorted by "at" (scene-timed ones first, in their given order), or a message
-// "file: /3/for: what is wrong" naming the file, the action (and its key) and the fault.
+// "file: /3/for: what is wrong" naming the file, the action (and its key) and the fault. A "play" reads
+// the route beside `file` (a fault in it names that route's file).
 std::variant<std::vector<ScriptAction>, std::string> parseRunnerScript(const std::string& text,
                                                                        const std::string& file = "script");
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace {
 using namespace hp;
 
@@ -98,6 +100,62 @@ TEST(RunnerScript, DeepNestingIsAFaultNotACrash) {
     ASSERT_NE(err, nullptr);
     EXPECT_EQ(err->rfind("deep.json: /0/arg/0/0/", 0), 0u) << err->substr(0, 200);
     EXPECT_NE(err->find("nested deeper than 256 levels"), std::string::npos) << err->substr(0, 200);
+}
+
+// Routes strung together: a "play" puts the actions of a route from the script's own folder in its place,
+// and a played route may play another.
+TEST(RunnerScript, PlayedRoutesTakeTheirPlaceInTheScript) {
+    hp::test::TempFolder dir;
+    hp::test::writeBytes(dir / "level.json", R"({"comment": "a route", "actions": [
+      {"scene": "Level1", "after": 1, "press": "Fire1"}, {"scene": "Level1", "after": 2, "press": "Jump"}]})");
+    hp::test::writeBytes(dir / "twice.json", R"([{"play": "level.json"}, {"play": "level.json"}])");
+    auto r = parseRunnerScript(R"([
+      {"scene": "Menu", "after": 0.5, "click": "Start"},
+      {"play": "twice.json", "comment": "the level twice"},
+      {"scene": "Menu", "after": 3, "click": "Back"}])",
+                               (dir / "game.json").string());
+    auto* list = std::get_if<std::vector<ScriptAction>>(&r);
+    ASSERT_NE(list, nullptr) << std::get<std::string>(r);
+    std::vector<std::string> order;
+    for (auto& a : *list) order.push_back(a.scene + " " + a.target);
+    const std::vector<std::string> expected = {"Menu Start",   "Level1 Fire1", "Level1 Jump",
+                                               "Level1 Fire1", "Level1 Jump",  "Menu Back"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST(RunnerScript, BadPlaysAreNamed) {
+    hp::test::TempFolder dir;
+    hp::test::writeBytes(dir / "broken.json", R"([{"scene": "Level1", "after": 1, "hold": "Vertical"}])");
+    hp::test::writeBytes(dir / "loop.json", R"([{"play": "loop.json"}])");
+    hp::test::writeBytes(dir / "ping.json", R"([{"play": "pong.json"}])");
+    hp::test::writeBytes(dir / "pong.json", R"([{"play": "ping.json"}])");
+    const std::string game = (dir / "game.json").string();
+    struct Case {
+        std::string text;
+        std::string message;  // the start of the fault
+    };
+    const Case cases[] = {
+        // A played route keeps its own times: "at" or "after" beside "play" is a mistake.
+        {R"([{"at": 1, "play": "broken.json"}])",
+         game + ": /0/at: a \"play\" action takes only a route's file name"},
+        // Only a file beside the script: no folders, no way out of the folder.
+        {R"([{"play": "../game.json"}])", game + ": /0/play: \"play\" takes the file name of a route"},
+        {R"([{"play": "sub/level.json"}])", game + ": /0/play: \"play\" takes the file name of a route"},
+        {R"([{"play": ""}])", game + ": /0/play: \"play\" takes the file name of a route"},
+        {R"([{"play": 3}])", game + ": /0/play: \"play\" takes the file name of a route"},
+        {R"([{"play": "missing.json"}])", game + ": /0/play: " + (dir / "missing.json").string()},
+        // A fault inside the played route names that route and its place there.
+        {R"([{"play": "broken.json"}])", (dir / "broken.json").string() + ": /0/for: \"hold\" needs \"for\""},
+        // A route that plays itself, directly or round a loop, is refused instead of running away.
+        {R"([{"play": "loop.json"}])", (dir / "loop.json").string() + ": /0/play: \"loop.json\" is already"},
+        {R"([{"play": "ping.json"}])", (dir / "pong.json").string() + ": /0/play: \"ping.json\" is already"},
+    };
+    for (auto& c : cases) {
+        auto r = parseRunnerScript(c.text, game);
+        auto* err = std::get_if<std::string>(&r);
+        ASSERT_NE(err, nullptr) << c.text;
+        EXPECT_EQ(err->rfind(c.message, 0), 0u) << c.text << "\n" << *err;
+    }
 }
 
 }  // namespace

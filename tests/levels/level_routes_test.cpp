@@ -98,6 +98,28 @@ const Route kRoutes[] = {
     {"Level9", "Level9-caught.json", Ends::Failed, "You got caught.", 30, 0},
     // ... hiding in the gym locker while Rusty walks into the office (the level has no clock).
     {"Level9", "Level9-rusty.json", Ends::Failed, "You failed to stop Rusty.", 50, 0},
+    // Level 10: the diploma in the principal's first doze (his note read and put away, the class photo
+    // examined), a stone for each guard (two hits, the count "2 / 2"), out through the main door.
+    {"Level10",
+     "Level10-win.json",
+     Ends::Won,
+     nullptr,
+     56,
+     0,
+     {"Audio/PaperPickup", "Audio/PaperPickup", "Audio/Reveal", "Audio/hit", "Audio/hit", "Audio/DoorOpen"},
+     {"2 / 2"}},
+    {"Level10",
+     "Level10-win.json",
+     Ends::Won,
+     nullptr,
+     56,
+     0.5,
+     {"Audio/PaperPickup", "Audio/PaperPickup", "Audio/Reveal", "Audio/hit", "Audio/hit", "Audio/DoorOpen"},
+     {"2 / 2"}},
+    // ... walking up the middle of the corridor into the first guard's sight.
+    {"Level10", "Level10-caught.json", Ends::Failed, "You got caught.", 38, 0},
+    // ... waiting at the start until the three minutes are up.
+    {"Level10", "Level10-timeout.json", Ends::Failed, "You ran out of time.", 214, 0},
 };
 
 // Test names and failure lines show the route, not the bytes of the row.
@@ -134,7 +156,11 @@ TEST_P(LevelRoutes, EndsAsItShould) {
     if (route.ends == Ends::Won) {
         EXPECT_TRUE(textVisible(report, "LEVEL COMPLETE")) << report["visibleTexts"].dump();
         EXPECT_FALSE(textVisible(report, "LEVEL FAILED"));
-        EXPECT_EQ(report["prefs"]["LevelsUnlocked"], levelNumber(route.scene) + 1);
+        // Each level opens the next; the last one opens nothing (a fresh folder keeps no unlock at all).
+        if (levelNumber(route.scene) < 10)
+            EXPECT_EQ(report["prefs"]["LevelsUnlocked"], levelNumber(route.scene) + 1);
+        else
+            EXPECT_FALSE(report["prefs"].contains("LevelsUnlocked")) << report["prefs"].dump();
         EXPECT_EQ(report["prefs"][stars], 3);
         EXPECT_EQ(soundCount(report, "Audio/Gong"), 0);
     } else {

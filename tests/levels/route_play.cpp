@@ -15,9 +15,14 @@ namespace hp::test {
 namespace {
 constexpr const char* kStartButton = "MyUI/IntroPanel/Window/StartButton";
 
-nlohmann::json readRouteFile(const std::string& route) {
+// A route's file: a plain name is one of assets/routes.
+std::filesystem::path routePath(const std::string& route) {
     std::filesystem::path path = route;
-    if (!path.has_parent_path()) path = shippedAssets() / "routes" / route;
+    return path.has_parent_path() ? path : shippedAssets() / "routes" / route;
+}
+
+nlohmann::json readRouteFile(const std::string& route) {
+    const std::filesystem::path path = routePath(route);
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read route " + path.string());
     std::stringstream ss;
@@ -59,7 +64,8 @@ nlohmann::json playRoute(const RoutePlay& play) {
 
 nlohmann::json playScript(const RoutePlay& play, const nlohmann::json& script) {
     nlohmann::json actions = delayedAfterStart(script, play.slackAfterStart);
-    auto parsed = parseRunnerScript(actions.dump());
+    // Parsed as if it were the route's file, so a "play" in it finds the routes beside it.
+    auto parsed = parseRunnerScript(actions.dump(), routePath(play.route).string());
     if (auto* err = std::get_if<std::string>(&parsed)) {
         ADD_FAILURE() << play.route << ": " << *err;
         return nullptr;
