@@ -220,9 +220,18 @@ bool LiveReload::beforeFrame() {
         follow(running);
         faults_.clear();
     }
-    std::vector<fs::path> changed = watch_.changes();
-    if (changed.empty() || scene_.empty()) return false;
-    const auto began = std::chrono::steady_clock::now();
+    // An editor's save can be several steps (a backup renamed away, the new file written): the changes
+    // are gathered until the files have been quiet for a moment, then reloaded once.
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& f : watch_.changes()) {
+        if (std::find(pending_.begin(), pending_.end(), f) == pending_.end()) pending_.push_back(f);
+        lastChange_ = now;
+    }
+    if (pending_.empty() || scene_.empty() || now - lastChange_ < quietPeriod_) return false;
+    std::vector<fs::path> changed = std::move(pending_);
+    pending_.clear();
+    std::sort(changed.begin(), changed.end());
+    const auto began = lastChange_;
     std::string what;
     for (auto& f : changed)
         what += (what.empty() ? "" : ", ") + f.lexically_relative(assets_.parent_path()).string();

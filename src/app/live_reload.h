@@ -7,6 +7,7 @@
 // faults loads nothing: the running scene stays, and faults() lists them until a later save fixes them.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,10 +35,13 @@ class LiveReload {
     const std::vector<std::string>& faults() const { return faults_; }
     bool sceneRunning() const;
     int reloads() const { return reloads_; }
-    // Wall time of the latest reload attempt: the tool's run (when it ran) and the scene's build, ms.
+    // Wall time of the latest reload attempt, ms: from the last save of the batch (the quiet period
+    // included) through the tool's run (when it ran) and the scene's build.
     double lastReloadMilliseconds() const { return lastMilliseconds_; }
     const std::vector<std::filesystem::path>& watchedFiles() const { return watched_; }
     FileWatch& watch() { return watch_; }
+    // How long the files must stay unchanged after a save before the reload (wall time).
+    void setQuietPeriod(std::chrono::milliseconds period) { quietPeriod_ = period; }
 
     // The level tool beside an assets folder (<root>/tools/levels/make_levels.py), if there is one.
     static std::optional<std::filesystem::path> levelTool(const std::filesystem::path& assetsDir);
@@ -67,6 +71,9 @@ class LiveReload {
     std::optional<std::filesystem::path> wiring_;  // the running scene's wiring file, if the tool builds it
     std::vector<std::string> faults_;
     std::optional<Kept> pendingClock_;
+    std::vector<std::filesystem::path> pending_;  // changed since the last reload, waiting for quiet
+    std::chrono::steady_clock::time_point lastChange_{};
+    std::chrono::milliseconds quietPeriod_{30};
     int reloads_ = 0;
     double lastMilliseconds_ = 0;
 };

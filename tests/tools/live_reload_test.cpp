@@ -87,6 +87,24 @@ TEST_P(LiveReloadTest, ASavedSceneReloadsWithThePlayerWhereTheyStood) {
     EXPECT_LT((positionOf(fixture, "Player") - stood).length(), 0.1f);
 }
 
+TEST_P(LiveReloadTest, AnEditorsSaveInStepsIsOneReloadWithNoFault) {
+    // Some editors move the old file aside as a backup, then write the new one: for a moment the scene
+    // file is not there.
+    const fs::path scene = files.scene("Level1");
+    json s = json::parse(readBytes(scene));
+    (*findSceneObject(s["objects"], "KeyCabinet"))["position"][0] = -9.0f;
+    fs::path backup = scene;
+    backup += "~";
+    fs::rename(scene, backup);
+    writeBytes(scene, s.dump(1));
+    ASSERT_TRUE(untilReloadTried(fixture, *live));
+    EXPECT_TRUE(live->faults().empty()) << live->faults().front();
+    EXPECT_EQ(live->reloads(), 1);
+    EXPECT_NEAR(positionOf(fixture, "Pickups/KeyCabinet").x, -9.0f, 1e-4f);
+    fixture.frames(5, kDt);
+    EXPECT_FALSE(live->beforeFrame()) << "one save, one reload";
+}
+
 TEST_P(LiveReloadTest, AFaultyChangeKeepsTheRunningSceneAndReportsItsFaultsUntilFixed) {
     GameObject* before = &fixture.object("Player");
     const fs::path scene = files.scene("Level1");

@@ -38,6 +38,8 @@ struct AgentState {
     dtPolyRef destinationRef = 0;
     bool arrived = false;
     float remaining = 0;
+    // The agent has moved since `remaining` was measured; measured again when something needs it.
+    bool remainingStale = false;
 };
 
 bool isPending(const dtCrowdAgent& agent) {
@@ -131,6 +133,24 @@ struct NavCrowd::Impl {
         return total;
     }
 
+    // The remaining distance, measured now if the agent moved since. Measuring walks the agent's corridor
+    // (a string-pulled path), so each substep measures only the agents whose arrival or braking it could
+    // decide, and scripts asking for it pay once a frame, not once a substep.
+    float remainingNow(NavAgentId id) {
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        if (s.remainingStale) {
+            s.remaining = measureRemaining(id);
+            s.remainingStale = false;
+        }
+        return s.remaining;
+    }
+
+    // Never more than the distance along the path (the path's last point is the corridor's target).
+    float straightToTarget(NavAgentId id) {
+        const dtCrowdAgent& ag = detour(id);
+        return dtVdist(ag.npos, ag.corridor.getTarget());
+    }
+
     float arriveDistance(const AgentState& s) const {
         return std::max(finiteOr(s.params.stoppingDistance, 0.0f), kArriveTolerance);
     }
@@ -150,7 +170,18 @@ struct NavCrowd::Impl {
         // distance each time the target moves.
         float destination[3];
         toDetour(s.destination, destination);
-        const float remaining = std::isfinite(s.remaining) ? s.remaining : dtVdist(ag.npos, destination);
+        float remaining = 0;
+        if (s.remainingStale) {
+            // The straight line stands in for the path while it is far enough that neither arrival nor
+            // braking could come of the exact figure (the path is never shorter).
+            const float straight = straightToTarget(id);
+            const bool brakingCouldBind =
+                s.params.autoBraking && std::sqrt(2.0f * std::max(acceleration, 0.0f) *
+                                                  std::max(straight - stoppingDistance, 0.0f)) < speed;
+            remaining = straight <= arriveDistance(s) || brakingCouldBind ? remainingNow(id) : straight;
+        } else {
+            remaining = std::isfinite(s.remaining) ? s.remaining : dtVdist(ag.npos, destination);
+        }
         if (s.stopped || s.arrived || !s.hasDestination || remaining <= arriveDistance(s)) {
             speed = 0;
         } else {
@@ -174,14 +205,22 @@ struct NavCrowd::Impl {
     void settle(NavAgentId id) {
         AgentState& s = agents[static_cast<std::size_t>(id)];
         dtCrowdAgent& ag = detour(id);
-        s.remaining = measureRemaining(id);
-        if (!s.hasDestination || isPending(ag) || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return;
-        if (!s.arrived && s.remaining <= arriveDistance(s)) {
+        if (!s.hasDestination || isPending(ag) || ag.targetState != DT_CROWDAGENT_TARGET_VALID ||
+            ag.state == DT_CROWDAGENT_STATE_INVALID) {
+            s.remaining = measureRemaining(id);  // 0 or infinity: nothing to walk along
+            s.remainingStale = false;
+            return;
+        }
+        s.remainingStale = true;
+        const float straight = straightToTarget(id);
+        const float arrive = arriveDistance(s);
+        if (!s.arrived && straight <= arrive && remainingNow(id) <= arrive) {
             s.arrived = true;
             dtVset(ag.vel, 0, 0, 0);
             dtVset(ag.dvel, 0, 0, 0);
             dtVset(ag.nvel, 0, 0, 0);
-        } else if (s.arrived && s.remaining > arriveDistance(s) + kRearriveSlack) {
+        } else if (s.arrived &&
+                   (straight > arrive + kRearriveSlack || remainingNow(id) > arrive + kRearriveSlack)) {
             s.arrived = false;
         }
     }
@@ -269,6 +308,7 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
     s.destinationRef = ref;
     s.arrived = false;
     s.remaining = kInfinity;
+    s.remainingStale = false;
     return true;
 }
 
@@ -278,6 +318,7 @@ void NavCrowd::resetPath(NavAgentId id) {
     s.hasDestination = false;
     s.arrived = false;
     s.remaining = 0;
+    s.remainingStale = false;
 }
 
 std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
@@ -320,6 +361,7 @@ bool NavCrowd::warp(NavAgentId id, Vec3 position) {
         toDetour(s.destination, target);
         impl_->crowd->requestMoveTarget(id, s.destinationRef, target);
         s.remaining = kInfinity;
+        s.remainingStale = false;
     }
     return true;
 }
@@ -348,7 +390,8 @@ Vec3 NavCrowd::velocity(NavAgentId id) const {
 }
 
 float NavCrowd::remainingDistance(NavAgentId id) const {
-    return impl_->state(id).remaining;
+    impl_->state(id);
+    return impl_->remainingNow(id);
 }
 
 bool NavCrowd::pathPending(NavAgentId id) const {

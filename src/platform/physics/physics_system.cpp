@@ -155,20 +155,21 @@ void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
 using Listeners = std::vector<std::shared_ptr<Component>>;
 
 struct PhysicsSystem::Tracked {
+    // What every step reads of every collider, static ones included, first: one cache line.
+    Role role = Role::Static;
+    int hotSteps = 0;          // static colliders changed lately are read every step
+    std::uint64_t change = 0;  // transform change count the body matches
+    const Transform* transform = nullptr;
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's object (fixed while it is attached)
-    const Transform* transform = nullptr;
     BodyId body = kNoBody;
-    Role role = Role::Static;
     Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
-    std::uint64_t change = 0;        // transform change count the body matches
     ShapeState shape;
     RawShape raw;
     BodyState bodyState;
     bool trigger = false;
     int layer = 0;
     float friction = 0, bounciness = 0;
-    int hotSteps = 0;  // static colliders changed lately are read every step
     bool reportedBadValue = false;
     std::shared_ptr<const Listeners> listeners;
     const GameObject* listenerBody = nullptr;  // the rigid body's object when it is another one
@@ -195,14 +196,17 @@ PhysicsSystem::~PhysicsSystem() {
     for (Area2D* a : areas_) a->system_ = nullptr;
 }
 
+PhysicsSystem::Tracked* PhysicsSystem::trackedOf(BodyId body) const {
+    return body.value < byBody_.size() ? byBody_[body.value] : nullptr;
+}
+
 PhysicsSystem::Tracked* PhysicsSystem::find(const Collider& c) const {
-    auto it = byBody_.find(c.body_);
-    return it == byBody_.end() ? nullptr : it->second;
+    return trackedOf(c.body_);
 }
 
 Collider* PhysicsSystem::colliderOf(BodyId body) const {
-    auto it = byBody_.find(body);
-    return it == byBody_.end() ? nullptr : it->second->collider;
+    Tracked* t = trackedOf(body);
+    return t ? t->collider : nullptr;
 }
 
 void PhysicsSystem::addCollider(Collider& c) {
@@ -217,6 +221,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
     for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
         if ((*it)->collider != &c) continue;
         destroyBody(**it);
+        std::erase(simulated_, it->get());
         tracked_.erase(it);
         break;
     }
@@ -327,8 +332,10 @@ void PhysicsSystem::createBody(Collider& c) {
     }
     t->change = tr.changeCount();
     c.body_ = t->body;
-    byBody_[t->body] = t.get();
+    if (byBody_.size() <= t->body.value) byBody_.resize(t->body.value + 1, nullptr);
+    byBody_[t->body.value] = t.get();
     refreshListeners(*t);
+    if (t->role == Role::Dynamic) simulated_.push_back(t.get());
     tracked_.push_back(std::move(t));
 }
 
@@ -360,7 +367,7 @@ void PhysicsSystem::destroyBody(Tracked& t) {
         t.rigidbody->body_ = kNoBody;
     }
     world_.destroyBody(t.body);
-    byBody_.erase(t.body);
+    if (t.body.value < byBody_.size()) byBody_[t.body.value] = nullptr;
     t.collider->body_ = kNoBody;
 }
 
@@ -474,9 +481,8 @@ bool PhysicsSystem::syncOne(Tracked& t) {
 }
 
 void PhysicsSystem::syncBack() {
-    for (auto& tp : tracked_) {
+    for (Tracked* tp : simulated_) {
         Tracked& t = *tp;
-        if (t.role != Role::Dynamic) continue;
         Rigidbody& rb = *t.rigidbody;
         const bool targeted = rb.hasMoveTarget_ || rb.hasRotationTarget_;
         rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
@@ -505,17 +511,17 @@ void PhysicsSystem::dispatchTriggers() {
     for (const auto& e : triggerEvents_) {
         for (int side = 0; side < 2; ++side) {
             // Looked up each time: a callback may have switched either collider off.
-            auto self = byBody_.find(side == 0 ? e.a : e.b);
-            auto other = byBody_.find(side == 0 ? e.b : e.a);
-            if (self == byBody_.end() || other == byBody_.end()) break;
-            Tracked& told = *self->second;
+            Tracked* self = trackedOf(side == 0 ? e.a : e.b);
+            Tracked* other = trackedOf(side == 0 ? e.b : e.a);
+            if (!self || !other) break;
+            Tracked& told = *self;
             refreshListeners(told);
             if (told.listeners->empty()) continue;
             // Held while scripts run: one of them may remove either collider or change the components.
+            // The scripts are held by the list; the collider told about is not touched again.
             const std::shared_ptr<const Listeners> listeners = told.listeners;
-            const std::shared_ptr<Component> keepSelf = told.collider->selfShared();
-            const std::shared_ptr<Component> keepOther = other->second->collider->selfShared();
-            Collider& with = *other->second->collider;
+            const std::shared_ptr<Component> keepOther = other->collider->selfShared();
+            Collider& with = *other->collider;
             for (const auto& comp : *listeners) {
                 if (!comp->isActiveAndEnabled()) continue;
                 switch (e.phase) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/system.h"
@@ -76,11 +75,13 @@ class PhysicsSystem : public System {
     void dispatchContacts();
     void stepAreas();
     Tracked* find(const Collider& c) const;
+    Tracked* trackedOf(physics::BodyId body) const;
 
     physics::World world_;
     Physics physics_;
     std::vector<std::unique_ptr<Tracked>> tracked_;
-    std::unordered_map<physics::BodyId, Tracked*> byBody_;
+    std::vector<Tracked*> simulated_;  // the dynamic ones, in creation order: what syncBack visits
+    std::vector<Tracked*> byBody_;     // indexed by body id (the world never reuses one)
     std::vector<Collider*> pending_;
     std::vector<Area2D*> areas_;
     std::vector<std::uint64_t> areaPairs_;  // sorted keys of overlapping area indices (by area id)

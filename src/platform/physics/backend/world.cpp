@@ -24,6 +24,12 @@ bool hasPair(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
     return std::binary_search(sorted.begin(), sorted.end(), key);
 }
 
+// How fast a body came into a contact: a simulated body's velocity from before the step (the step's
+// contact response has changed it since), a kinematic body's scripted motion during the step.
+btVector3 impactVelocity(const Body& b) {
+    return b.motion == Motion::Dynamic ? b.velocityBeforeStep : b.rigid->getLinearVelocity();
+}
+
 int pairFlagsOf(const Body& b) {
     return (b.trigger ? kPairTrigger : 0) | (b.moves() ? kPairMoves : 0) |
            (b.motion == Motion::Dynamic ? kPairDynamic : 0) | (b.listens ? kPairListens : 0);
@@ -84,14 +90,13 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
-    for (auto& [id, b] : bodies) {
-        if (b->enabled) world.removeRigidBody(b->rigid.get());
+    for (auto& b : bodies) {
+        if (b && b->enabled) world.removeRigidBody(b->rigid.get());
     }
 }
 
 Body* World::Impl::find(BodyId id) {
-    auto it = bodies.find(id);
-    return it == bodies.end() ? nullptr : it->second.get();
+    return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
 }
 
 Body& World::Impl::body(BodyId id) {
@@ -208,7 +213,6 @@ void World::Impl::refreshBounds() {
 void World::Impl::forgetPairs(BodyId id) {
     auto involves = [id](std::uint64_t key) { return pairFirst(key) == id || pairSecond(key) == id; };
     std::erase_if(triggerPairs, involves);
-    std::erase_if(triggerPairSet, involves);
     std::erase_if(contactPairs, involves);
 }
 
@@ -217,7 +221,7 @@ void World::Impl::testTriggerPair(const btCollisionObject& x, const btCollisionO
     const Body* b = bodyOf(&y);
     if (!a || !b || a == b) return;
     const std::uint64_t key = pairKey(a->id, b->id);
-    const bool was = triggerPairSet.count(key) != 0;
+    const bool was = hasPair(triggerPairs, key);
     // Neither side can have moved since the last step: the answer stands (Bullet's dispatcher skips such
     // pairs too, and their old contacts stayed).
     if (!x.isActive() && !y.isActive()) {
@@ -250,7 +254,7 @@ void World::Impl::collectEvents() {
         const std::uint64_t key = pairKey(a->id, b->id);
         if (a->trigger || b->trigger) {
             if (overlapTest) continue;  // left over from a switch of test; the overlap test answered it
-            float limit = triggerPairSet.count(key) ? kTriggerKeepDistance : kTriggerEnterDistance;
+            float limit = hasPair(triggerPairs, key) ? kTriggerKeepDistance : kTriggerEnterDistance;
             if (closest <= limit) nowTriggers.push_back(key);
             continue;
         }
@@ -258,7 +262,7 @@ void World::Impl::collectEvents() {
         if (closest > (was ? kContactKeepDistance : kContactEnterDistance)) continue;
         nowContacts.push_back(key);
         if (was) continue;
-        ContactEvent event{a->id, b->id, {}, fromBt(a->velocityBeforeStep - b->velocityBeforeStep)};
+        ContactEvent event{a->id, b->id, {}, fromBt(impactVelocity(*a) - impactVelocity(*b))};
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > kContactKeepDistance) continue;
@@ -281,11 +285,9 @@ void World::Impl::collectEvents() {
     while (prev != triggerPairs.end() || now != nowTriggers.end()) {
         if (now == nowTriggers.end() || (prev != triggerPairs.end() && *prev < *now)) {
             triggerEvents.push_back({TriggerPhase::Leave, pairFirst(*prev), pairSecond(*prev)});
-            triggerPairSet.erase(*prev);
             ++prev;
         } else if (prev == triggerPairs.end() || *now < *prev) {
             triggerEvents.push_back({TriggerPhase::Enter, pairFirst(*now), pairSecond(*now)});
-            triggerPairSet.insert(*now);
             ++now;
         } else {
             triggerEvents.push_back({TriggerPhase::Stay, pairFirst(*now), pairSecond(*now)});
@@ -305,8 +307,8 @@ World::~World() = default;
 
 void World::setGravity(Vec3 gravity) {
     impl_->world.setGravity(toBt(gravity));
-    for (auto& [id, b] : impl_->bodies) {
-        if (b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
+    for (auto& b : impl_->bodies) {
+        if (b && b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
     }
 }
 
@@ -324,8 +326,8 @@ void World::setLayersCollide(int layerA, int layerB, bool collide) {
         masks[a] &= ~layerBit(b);
         masks[b] &= ~layerBit(a);
     }
-    for (auto& [id, body] : impl_->bodies) {
-        if ((body->layer == a || body->layer == b) && body->enabled) {
+    for (auto& body : impl_->bodies) {
+        if (body && (body->layer == a || body->layer == b) && body->enabled) {
             impl_->removeFromWorld(*body);
             impl_->addToWorld(*body);
         }
@@ -363,7 +365,9 @@ BodyId World::createBody(const BodyDesc& desc) {
         impl_->bodiesSinceTreeRebuild = 0;
         impl_->stepsUntilTreeRebuild = 4;  // Bullet moves untouched bodies to its fixed tree within 3 steps
     }
-    impl_->bodies.emplace(id, std::move(b));
+    if (impl_->bodies.size() <= id.value) impl_->bodies.resize(id.value + 1);
+    impl_->bodies[id.value] = std::move(b);
+    ++impl_->liveBodies;
     return id;
 }
 
@@ -391,11 +395,12 @@ void World::destroyBody(BodyId id) {
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
     for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
-    impl_->bodies.erase(id);
+    impl_->bodies[id.value].reset();
+    --impl_->liveBodies;
 }
 
 bool World::contains(BodyId id) const {
-    return impl_->bodies.count(id) != 0;
+    return impl_->find(id) != nullptr;
 }
 
 void World::setEnabled(BodyId id, bool enabled) {
@@ -462,8 +467,8 @@ void World::setTriggerTest(TriggerTest test) {
     impl_->dispatcher.setNearCallback(overlap ? &overlapTestForTriggers
                                               : &btCollisionDispatcher::defaultNearCallback);
     // Pairs are filtered when they are made: make them again under the new filter.
-    for (auto& [id, body] : impl_->bodies) {
-        if (!body->enabled) continue;
+    for (auto& body : impl_->bodies) {
+        if (!body || !body->enabled) continue;
         impl_->removeFromWorld(*body);
         impl_->addToWorld(*body);
     }
@@ -643,7 +648,10 @@ void World::wake(BodyId id) {
 void World::step(float dt) {
     if (!(dt > 0)) return;
     auto& moving = impl_->world.getNonStaticRigidBodies();
+    // Only simulated bodies: a kinematic one's velocity is its scripted motion, which Bullet works out
+    // afresh in the step, and a crowd has hundreds whose records need not be visited for it.
     for (int i = 0; i < moving.size(); ++i) {
+        if (moving[i]->isStaticOrKinematicObject()) continue;
         if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
     }
     impl_->nowTriggers.clear();
@@ -704,7 +712,7 @@ bool World::moverGrounded(BodyId mover) const {
 }
 
 std::size_t World::bodyCount() const {
-    return impl_->bodies.size();
+    return impl_->liveBodies;
 }
 
 }  // namespace hp::physics

@@ -5,8 +5,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/physics/backend/world.h"
@@ -49,8 +47,8 @@ struct Body {
     std::unique_ptr<MoverState> mover;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
-    btVector3 velocityBeforeStep{0, 0, 0};
-    std::vector<BodyId> ignored;  // bodies this one never touches (dropped on removal)
+    btVector3 velocityBeforeStep{0, 0, 0};  // kept for dynamic bodies only
+    std::vector<BodyId> ignored;            // bodies this one never touches (dropped on removal)
 
     bool moves() const { return motion != Motion::Static; }
 };
@@ -90,16 +88,21 @@ struct World::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
 
-    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+    // Indexed by id (ids are handed out in order and never reused; a destroyed body leaves an empty
+    // slot): finding a body is one array read, where a hash map cost two cache misses, and a crowd's
+    // step looks bodies up thousands of times.
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::size_t liveBodies = 0;
     BodyId nextId{1};
     int bodiesSinceTreeRebuild = 0;  // static bodies added since the broadphase trees were rebuilt
     int stepsUntilTreeRebuild = -1;
     std::array<std::uint32_t, kLayerCount> layerMasks;
 
     TriggerTest triggerTest = TriggerTest::Overlap;
-    // Pair keys (lower id << 32 | higher id), sorted; triggerPairSet holds the same trigger keys.
+    // Pair keys (lower id << 32 | higher id), sorted. The overlap test looks its pairs up here by binary
+    // search: the list is one block of memory, where a hashed set spread its nodes over the heap and
+    // missed the cache on nearly every look-up once a crowd's thousand pairs outgrew it.
     std::vector<std::uint64_t> triggerPairs;
-    std::unordered_set<std::uint64_t> triggerPairSet;
     std::vector<std::uint64_t> nowTriggers;  // scratch of collectEvents, kept for its capacity
     std::vector<std::uint64_t> nowContacts;
     std::vector<std::uint64_t> contactPairs;
