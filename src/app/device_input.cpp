@@ -185,8 +185,12 @@ void DeviceInput::update(float dt) {
         if (a <= zone || zone >= 1) return 0.0f;
         return std::copysign((a - zone) / (1 - zone), x);
     };
-    input_.setAxis("Horizontal", std::clamp(h + dead(stickX_), -1.0f, 1.0f));
-    input_.setAxis("Vertical", std::clamp(v + dead(stickY_), -1.0f, 1.0f));
+    const float x = std::clamp(h + dead(stickX_), -1.0f, 1.0f);
+    const float y = std::clamp(v + dead(stickY_), -1.0f, 1.0f);
+    if (x != 0 || movedX_ != 0) input_.setAxis("Horizontal", x);
+    if (y != 0 || movedY_ != 0) input_.setAxis("Vertical", y);
+    movedX_ = x;
+    movedY_ = y;
     const float look = settings_.padLookPerSecond() * dt;
     if (dead(lookX_) != 0) input_.addAxisDelta("Mouse X", dead(lookX_) * look);
     if (dead(lookY_) != 0)

@@ -47,6 +47,9 @@ class DeviceInput {
     std::map<std::string, bool> keys_;
     std::map<std::string, int> actionHolds_;  // action -> keys holding it
     float stickX_ = 0, stickY_ = 0, lookX_ = 0, lookY_ = 0;
+    // What the keys and stick last wrote to the movement axes: while they are idle the axes are left to
+    // whoever else holds them (a runner script's "hold"), and let go once when the player lets go.
+    float movedX_ = 0, movedY_ = 0;
     int stickNavX_ = 0, stickNavY_ = 0;
     std::vector<Touch> touches_;
 };

@@ -96,6 +96,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
             return 2;
         }
     }
+    const bool fixedStep = recorder || options.script;
     ScriptPlayer scripted(game, std::move(actions));
     PrefsStore& prefs = game.services().prefs();
     PlayerSettings settings = PlayerSettings::read(prefs);
@@ -148,8 +149,8 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         last = now;
         dt = std::clamp(dt, 1.0f / 240, 0.1f);
         // A recorded play steps by the fixed --dt (kept to the clock below), so that its replay steps
-        // by the same frames.
-        if (recorder) dt = static_cast<float>(options.dt);
+        // by the same frames; so does a scripted run, so that it plays as it does headless at that rate.
+        if (fixedStep) dt = static_cast<float>(options.dt);
         devices.update(dt);
         if (window->fullscreen() != settings.fullScreen) window->setFullscreen(settings.fullScreen);
         // The menu asks for the phone's full-screen landscape; on a desktop the window's size and mode are
@@ -189,7 +190,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
             if (timedFrames++ == 0) timedFrom = Clock::now();
         }
         if (lastFrame) break;
-        if (recorder) std::this_thread::sleep_until(last + std::chrono::duration<double>(options.dt));
+        if (fixedStep) std::this_thread::sleep_until(last + std::chrono::duration<double>(options.dt));
     }
     if (recorder) {
         std::string problem;

@@ -73,6 +73,24 @@ TEST(DeviceInput, KeysPressTheActionsTheyAreBoundTo) {
     EXPECT_FLOAT_EQ(d.input.getAxis("Horizontal"), -1);
 }
 
+// A windowed run driven by a runner script holds the movement axes itself: idle keys and an idle stick
+// leave them alone, and a key the player presses and lets go takes over and then lets go.
+TEST(DeviceInput, IdleKeysLeaveAnAxisHeldByAScriptAlone) {
+    Devices d;
+    d.input.setAxis("Vertical", 1);
+    d.input.setAxis("Horizontal", -0.5f);
+    for (int i = 0; i < 3; ++i) d.frame();
+    EXPECT_FLOAT_EQ(d.input.getAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(d.input.getAxis("Horizontal"), -0.5f);
+    d.send(key("S", true));
+    d.frame();
+    EXPECT_FLOAT_EQ(d.input.getAxis("Vertical"), -1);
+    d.send(key("S", false));
+    d.frame();
+    EXPECT_FLOAT_EQ(d.input.getAxis("Vertical"), 0);
+    EXPECT_FLOAT_EQ(d.input.getAxis("Horizontal"), -0.5f);
+}
+
 TEST(DeviceInput, ARebindingMovesTheActionToTheNewKeyAndLetsGoOfHeldOnes) {
     Devices d;
     d.send(key("E", true));
