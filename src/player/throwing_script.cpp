@@ -39,7 +39,7 @@ void ThrowingScript::Throw() {
     if (body && col && !col->enabled()) {
         // A body without a live collider is not simulated yet: the hand carries the copy along its
         // flight (the force's one step of push, then gravity) until its collider comes on.
-        startSequence("Carry", Carry(Ref<GameObject>(&copy),
+        startSequence("Carry", Carry(Ref<GameObject>(&copy), from,
                                      force / std::max(body->mass, 1e-4f) * engine().time().fixedDeltaTime));
     } else if (body) {
         body->addForce(force, ForceMode::Force);
@@ -57,7 +57,11 @@ Sequence ThrowingScript::WaitALittle(Ref<GameObject> objectThrown) {
     if (auto* hand = objectInHand.get()) hand->setActive(true);
 }
 
-Sequence ThrowingScript::Carry(Ref<GameObject> objectThrown, Vec3 velocity) {
+// The carried flight is the exact arc from the launch (position and velocity as functions of the time
+// since the hand let go), not a sum of frame steps, so the copy is handed to the physics on the same
+// arc at every frame rate.
+Sequence ThrowingScript::Carry(Ref<GameObject> objectThrown, Vec3 from, Vec3 launchVelocity) {
+    double flown = 0;
     for (;;) {
         co_await nextFrame();
         GameObject* o = objectThrown.get();
@@ -66,10 +70,11 @@ Sequence ThrowingScript::Carry(Ref<GameObject> objectThrown, Vec3 velocity) {
         auto* col = o->getComponent<Collider>();
         if (!body || !col) co_return;
         if (col->enabled()) co_return;  // simulated from here on, with the velocity handed over below
-        const float dt = engine().time().deltaTime;
-        if (body->useGravity) velocity += physicsOf(engine()).gravity() * dt;
-        o->transform().setPosition(o->transform().position() + velocity * dt);
-        body->setVelocity(velocity);
+        flown += static_cast<double>(engine().time().deltaTime);
+        const float t = static_cast<float>(flown);
+        const Vec3 g = body->useGravity ? physicsOf(engine()).gravity() : Vec3{0, 0, 0};
+        o->transform().setPosition(from + launchVelocity * t + g * (0.5f * t * t));
+        body->setVelocity(launchVelocity + g * t);
     }
 }
 

@@ -27,7 +27,7 @@ class ThrowingScript : public Script {
     void SetThrowButton(bool val) { isThrowing = val; }
     void Throw();
     Sequence WaitALittle(Ref<GameObject> objectThrown);
-    Sequence Carry(Ref<GameObject> objectThrown, Vec3 velocity);
+    Sequence Carry(Ref<GameObject> objectThrown, Vec3 from, Vec3 launchVelocity);
 
     void onCreate() override;
     void onUpdate() override;

@@ -32,6 +32,25 @@ TEST(SecurityMonitor, FireOneEntersAndLeavesTheCameraView) {
     EXPECT_FALSE(f.object("HallCam").activeSelf());
 }
 
+// The shipped prefab is something the interaction raycast takes: looking at its screen and pressing
+// Fire1 shows its camera and hides the player; Fire1 again leaves.
+TEST(SecurityMonitor, TheShippedMonitorIsUsedWithFireOne) {
+    ActionFixture f;
+    // Its screen (1.3 m up) straight in front of the player's view.
+    f.load(actionScene(json::array({{{"prefab", "SecurityMonitor"},
+                                     {"name", "Monitor"},
+                                     {"position", v3({kInView.x, kInView.y - 1.3f, kInView.z + 0.2f})},
+                                     {"rotation", v3({0, 180, 0})}}})));
+    f.frames(1);
+    f.press("Fire1");
+    EXPECT_TRUE(Grim_RaycastManager::UsingSecurityCam);
+    EXPECT_TRUE(f.object("Monitor/FeedCamera").activeSelf());
+    EXPECT_TRUE(f.component<Grim_Hiding>("Player").Hiding);
+    f.press("Fire1");
+    EXPECT_FALSE(Grim_RaycastManager::UsingSecurityCam);
+    EXPECT_FALSE(f.object("Monitor/FeedCamera").activeSelf());
+}
+
 TEST(SecurityMonitor, EscapeOnThePauseScreenLeavesTheView) {
     ActionFixture f;
     f.load(actionScene(monitor(false)));

@@ -3,7 +3,9 @@
 // collider that stays off for its first 0.1 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "action_scene.h"
 #include "platform/core/engine.h"
@@ -242,6 +244,46 @@ TEST(Throwing, TheThrowKeyAimsWhileHeldAndThrowsOnRelease) {
     EXPECT_FALSE(ThrowButtonScript::isAiming);
     f.seconds(0.5f);
     EXPECT_EQ(f.stones().size(), 1u);
+}
+
+// Where a point lies from a flight's polyline.
+float distanceToPath(const std::vector<Vec3>& path, Vec3 p) {
+    float best = 1e9f;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const Vec3 a = path[i - 1];
+        const Vec3 ab = path[i] - a;
+        const float len2 = dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, (a + ab * t - p).length());
+    }
+    return best;
+}
+
+// A stone flies the same arc at 30, 60 and 144 frames per second: the hand lets go where the Fire clip
+// has it at the release event (not where the frame ended), and the copy is carried along the exact arc
+// until the physics takes it. Each flight is traced frame by frame; every point of the 30 and 144 fps
+// flights lies on the 60 fps one.
+TEST(Throwing, AStoneFliesTheSameArcAtEveryFrameRate) {
+    std::vector<std::vector<Vec3>> flights;
+    for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 144}) {
+        Throwing f(400);  // 8 m/s for the template's 1 kg
+        f.object("StoneTemplate").getComponent<Rigidbody>()->useGravity = true;
+        f.enterArea();
+        f.thrower().SetThrowButton(true);
+        std::vector<Vec3> flight;
+        // Short of the floor, and the others within the first's arc.
+        const float flown = flights.empty() ? 0.25f : 0.2f;
+        for (int n = 0; n < 2000 && static_cast<float>(flight.size()) * dt < flown; ++n) {
+            f.frames(1, dt);
+            if (auto stones = f.stones(); !stones.empty())
+                flight.push_back(stones[0]->transform().position());
+        }
+        ASSERT_GT(flight.size(), 5u) << dt;
+        flights.push_back(flight);
+    }
+    EXPECT_GT((flights[0].back() - flights[0].front()).length(), 1.2f);  // it did fly
+    for (size_t i = 1; i < flights.size(); ++i)
+        for (const Vec3& p : flights[i]) EXPECT_LT(distanceToPath(flights[0], p), 0.01f) << "flight " << i;
 }
 
 // The shipped player rig's arm throws: its Fire clip calls Throw, and the stone leaves along the view

@@ -67,6 +67,21 @@ TEST_F(AnimationTest, AFrameThatJumpsPastAnEventStillFiresIt) {
     EXPECT_FALSE(anim->isPlaying());
 }
 
+// What an event's operation reads of the animated object is the pose at the event's own time, whatever
+// the frame rate: the hand lets go of the stone where the clip says, not where the frame ended. After the
+// events the object shows the frame's pose.
+TEST_F(AnimationTest, AnEventSeesThePoseAtItsOwnTimeAtEveryFrameRate) {
+    for (float dt : {1.0f / 30, 1.0f / 60, 1.0f / 144, 0.7f}) {
+        makeHand({kFire});
+        anim->play("Fire");
+        int n = 0;
+        while (recorder->count("Release") == 0 && n++ < 200) frames(1, dt);
+        ASSERT_EQ(recorder->count("Release"), 1) << dt;
+        EXPECT_NEAR(recorder->armPitchAtRelease, 45, 1e-2) << dt;  // half way through: half of 90
+        EXPECT_NEAR(pitch(*arm), 90 * anim->time(), 1e-2) << dt;
+    }
+}
+
 TEST_F(AnimationTest, ALoopingClipFiresItsEventsEveryCycle) {
     makeHand({R"({"name": "Tick", "length": 1, "wrap": "loop",
                   "events": [{"time": 0, "op": "Mark"}, {"time": 0.5, "op": "Release"}]})"});

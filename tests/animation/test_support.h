@@ -39,11 +39,14 @@ inline std::shared_ptr<const AnimatorController> controllerFromJson(const std::s
 struct EventRecorder : Script {
     std::vector<std::string> calls;  // "Release", "Say:hello", "Count:3"...
     double lastCallTime = -1;
+    float armPitchAtRelease = -1000;  // the pitch of the child "Arm" as Release saw it
     bool stopAnimationOnRelease = false;
 
     void Release() {
         calls.push_back("Release");
         lastCallTime = engine().time().time;
+        if (const GameObject* arm = gameObject().findChild("Arm"))
+            armPitchAtRelease = arm->transform().localRotation().eulerAngles().x;
         if (stopAnimationOnRelease) {
             if (auto* a = gameObject().getComponent<Animation>()) a->stop();
         }

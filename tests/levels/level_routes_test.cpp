@@ -74,6 +74,16 @@ const Route kRoutes[] = {
     {"Level5", "Level5-caught.json", Ends::Failed, "You got caught.", 50, 0},
     // ... waiting by the crates, out of his sight, until the two minutes are up.
     {"Level5", "Level5-timeout.json", Ends::Failed, "You ran out of time.", 145, 0},
+    // Level 6: the three cameras broken from the throw areas (one stone aimed low cracks on the wall
+    // first: a miss, then the hit), then the guard knocked out from behind.
+    {"Level6", "Level6-win.json", Ends::Won, nullptr, 48, 0, {"Audio/StoneHit", "Audio/hit"}},
+    {"Level6", "Level6-win.json", Ends::Won, nullptr, 48, 0.5, {"Audio/StoneHit", "Audio/hit"}},
+    // ... a stone thrown through Classroom A's door at Mr. Okafor.
+    {"Level6", "Level6-caught.json", Ends::Failed, "You got caught.", 45, 0, {"Audio/hit"}},
+    // ... walking into the east camera's sweeping patch without breaking it.
+    {"Level6", "Level6-caught-camera.json", Ends::Failed, "You got caught.", 35, 0},
+    // ... watching the reception monitor until the two and a half minutes are up.
+    {"Level6", "Level6-timeout.json", Ends::Failed, "You ran out of time.", 176, 0},
     // Level 7: the key, then both locker items in Coach Hale's first shower, then out of the gym.
     {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0},
     {"Level7", "Level7-win.json", Ends::Won, nullptr, 36, 0.5},

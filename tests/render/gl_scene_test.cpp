@@ -168,6 +168,30 @@ TEST_F(GlSceneTest, SpotLightsLightInsideTheirCone) {
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 40, kH / 2, {0, 0, 0}));  // on the board, outside the cone
 }
 
+// The depth pre-pass and the lit pass must land on the same depth for every surface: a turned, stretched
+// box far away, a near box drawn after a far one of its group and before one of another group, and glass
+// in front, all show the colour of what is nearest, never the sky behind.
+TEST_F(GlSceneTest, TheNearestSurfaceShowsWhateverTheDrawingOrder) {
+    sun({0, 0, 1});
+    add(MeshKind::Box, {0, 0, 400}, Color{0.2f, 0.8f, 0.2f, 1}, {900, 500, 3},
+        Quat::euler(0, 3, 1));                                      // a far wall, slightly turned
+    add(MeshKind::Box, {-1.5f, 0, 8}, Color{0.8f, 0.2f, 0.2f, 1});  // same mesh and texture: one group
+    add(MeshKind::Sphere, {1.5f, 0, 8}, Color{0.2f, 0.2f, 0.8f, 1}, Vec3{1.6f, 1.6f, 1.6f});  // its own group
+    add(MeshKind::Box, {1.5f, 0, 20}, Color{0.8f, 0.8f, 0.2f, 1}, {4, 4, 1});  // behind the sphere
+    DrawItem& glass = add(MeshKind::Quad, {-0.5625f, 0, 3}, Color{1, 1, 1, 0.5f},
+                          {0.3f, 0.3f, 1});  // on the way to the red box
+    glass.material.unlit = true;
+    PixelImage img = draw();
+    const int left = 65, right = 95;  // where the red box and the sphere fall
+    EXPECT_TRUE(test::pixelNear(img, left, kH / 2, {0.9f, 0.6f, 0.6f}, 12));  // the red box through the glass
+    EXPECT_TRUE(
+        test::pixelNear(img, right, kH / 2, {0.2f, 0.2f, 0.8f}, 12));  // the sphere, not the yellow box
+    int sky = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) sky += test::pixelNear(img, x, y, this->sky, 3) ? 1 : 0;
+    EXPECT_EQ(sky, 0);  // the far wall fills every pixel the others leave
+}
+
 TEST_F(GlSceneTest, TransparentColoursBlendOverWhatIsBehind) {
     DrawItem& glass = add(MeshKind::Quad, {0, 0, 3}, Color{1, 0, 0, 0.5f});
     glass.material.unlit = true;

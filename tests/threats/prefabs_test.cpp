@@ -6,6 +6,7 @@
 
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"
+#include "platform/render/camera.h"
 #include "threat_scene.h"
 #include "threats/detention_teacher.h"
 #include "threats/extras.h"
@@ -54,6 +55,29 @@ TEST(ThreatPrefabs, EveryPrefabLoadsAndRuns) {
     EXPECT_TRUE(f.object("Door/DoorAI").activeSelf());
     for (const auto& line : f.engine().log().lines())
         EXPECT_EQ(line.find("warning"), std::string::npos) << line;
+}
+
+// A camera whose Sight a level switches on catches the player in the patch in front of it (and shows the
+// camera's own view); a broken camera's sight is out, so the same spot is safe.
+TEST(ThreatPrefabs, ACameraWithItsSightOnCatchesInItsPatchUntilItIsBroken) {
+    for (bool broken : {false, true}) {
+        ThreatFixture f;
+        f.load(threatScene({instance("SecurityCamera", "Cam", {0, 2.6f, 0},
+                                     {{"Pivot", {{"Grim_SecurityCamera", {{"rotationAmount", 0}}}}},
+                                      {"Pivot/Body/Sight", {{"active", true}}}})}));
+        f.frames(2);
+        if (broken) {
+            f.animator("Cam/Pivot/Body").setTrigger("CamHit");
+            f.seconds(0.5f);
+            EXPECT_FALSE(f.object("Cam/Pivot/Body/Sight").activeSelf());
+        }
+        f.putPlayer({0, 1, 2.2f});
+        f.seconds(0.3f);
+        EXPECT_EQ(f.gm().gameEnded, !broken) << (broken ? "broken" : "working");
+        auto* view = f.object("Cam/Pivot/Body/Sight/CaughtCamera").getComponent<Camera>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->enabled(), !broken);
+    }
 }
 
 TEST(ThreatPrefabs, AChasingTeacherLooksDifferentFromAWalkingOne) {

@@ -127,14 +127,21 @@ void Animation::advance(float dt) {
     events_.clear();
     p.advance(dt, events_);
     p.evaluate(pose_);
-    binding_.write(p.channels(), pose_);
-    if (events_.empty()) return;
+    if (events_.empty()) {
+        binding_.write(p.channels(), pose_);
+        return;
+    }
+    // An event is handled with the object posed as at the event's own time, not at the end of the frame,
+    // so what it reads (where a hand is when it lets go) is the same at every frame rate. The frame's pose
+    // is shown once the events are done.
     std::uint64_t generation = p.generation();
     for (const FiredEvent& e : events_) {
         // An event that starts or stops a clip, or switches the object off, ends this step's events.
         if (p.generation() != generation || !isActiveAndEnabled()) break;
+        if (p.evaluateClipAt(e.clip, e.time, eventPose_)) binding_.write(p.channels(), eventPose_);
         sendAnimationEvent(gameObject(), e, who(), warned_);
     }
+    binding_.write(p.channels(), pose_);
 }
 
 void Animation::onEnable() {

@@ -68,6 +68,7 @@ class Animation : public Component {
     ChannelBinding binding_;
     std::vector<FiredEvent> events_;
     SparsePose pose_;
+    SparsePose eventPose_;  // the pose at an event's own time, while it is handled
     std::vector<ChannelValue> current_;
     std::set<std::string, std::less<>> warned_;
 };

@@ -166,7 +166,7 @@ void ClipPlayer::advance(double dt, std::vector<FiredEvent>& events) {
         double speed = speeds_[static_cast<std::size_t>(current_)];
         double from = elapsed_;
         double to = elapsed_ + remaining * speed;
-        auto push = [&](const AnimationEvent& e) { events.push_back({e.op, e.argument, c.name}); };
+        auto push = [&](const AnimationEvent& e) { events.push_back({e.op, e.argument, c.name, e.time}); };
         if (!c.endsAt(to)) {
             c.forEachEventPassed(from, to, fresh_, push);
             elapsed_ = to;
@@ -192,6 +192,14 @@ void ClipPlayer::sampleInto(int clipIndex, float clipTime, SparsePose& out) cons
     for (std::size_t t = 0; t < c.tracks.size(); ++t) {
         out[static_cast<std::size_t>(map[t])] = c.tracks[t].sample(clipTime);
     }
+}
+
+bool ClipPlayer::evaluateClipAt(std::string_view clip, float clipTime, SparsePose& out) const {
+    const int i = indexOf(clip);
+    if (i < 0) return false;
+    out.assign(channels_.size(), std::nullopt);
+    sampleInto(i, clipTime, out);
+    return true;
 }
 
 void ClipPlayer::evaluate(SparsePose& out) const {

@@ -54,6 +54,9 @@ class ClipPlayer {
     void advance(double dt, std::vector<FiredEvent>& events);
     // Values for the channels driven after the last advance (a clip that ended shows its last frame once).
     void evaluate(SparsePose& out) const;
+    // The channels `clip` drives, as they stand at `clipTime` of that clip alone (no fade); false for an
+    // unknown clip.
+    bool evaluateClipAt(std::string_view clip, float clipTime, SparsePose& out) const;
 
   private:
     int indexOf(std::string_view name) const;

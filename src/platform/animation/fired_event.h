@@ -11,6 +11,7 @@ struct FiredEvent {
     std::string op;
     EventArgument argument;
     std::string clip;  // the clip it belongs to, for the log
+    float time = 0;    // the event's own time in its clip
 };
 
 }  // namespace hp

@@ -18,6 +18,7 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uShadowClip;
 uniform int uContact;
+invariant gl_Position;  // the same depth as the depth pre-pass computes, so LEQUAL passes exactly
 out vec3 vWorld;
 out vec3 vViewPos;
 out vec3 vNormal;
@@ -157,6 +158,26 @@ layout(location = 6) in vec4 iModel3;
 uniform mat4 uLightClip;
 void main() {
     gl_Position = uLightClip * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+}
+
+const char* prepassVertexShader() {
+    return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uView;
+uniform mat4 uProjection;
+invariant gl_Position;
+void main() {
+    // Word for word the scene shader's position, so both passes land on the same depth.
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 viewPos = uView * world;
+    gl_Position = uProjection * viewPos;
 }
 )";
 }

@@ -1,6 +1,7 @@
 // GLSL sources of the programs: the lit, fogged, shadowed, instanced scene shader, the depth-only shadow
-// map shader and the screen-space UI shader. Written once for desktop GL 3.3 core and GLES 3.0: the device
-// adds the version line and precisions (shader_preamble.h), so these sources start with their declarations.
+// map shader, the camera's depth pre-pass and the screen-space UI shader. Written once for desktop GL 3.3
+// core and GLES 3.0: the device adds the version line and precisions (shader_preamble.h), so these sources
+// start with their declarations.
 #pragma once
 
 namespace hp::gl {
@@ -8,6 +9,7 @@ namespace hp::gl {
 const char* sceneVertexShader();
 const char* sceneFragmentShader();
 const char* depthVertexShader();
+const char* prepassVertexShader();  // with depthFragmentShader()
 const char* depthFragmentShader();
 const char* uiVertexShader();
 const char* uiFragmentShader();
