@@ -148,6 +148,9 @@ TEST_P(LiveReloadTest, ASavedPrefabReloadsTheScenesThatUseIt) {
     EXPECT_TRUE(watches("prefabs/Waypoint.json"));
     EXPECT_TRUE(watches("prefabs/Teacher.json"));
     EXPECT_TRUE(watches("materials.json"));
+    EXPECT_TRUE(watches("Textures/Star.png")) << "a sprite the HUD names without its extension";
+    EXPECT_TRUE(watches("Textures/BlockWall.png")) << "a texture of the material library";
+    EXPECT_TRUE(watches("Audio/ButtonClick.wav")) << "a clip by resource path";
     EXPECT_FALSE(watches("prefabs/ShowerPerson.json")) << "Level 1 has no shower";
     LevelCopy::editJson(files.assets() / "prefabs" / "Waypoint.json", [](json& p) {
         p["children"] = json::array({json::object({{"name", "RouteMark"}})});

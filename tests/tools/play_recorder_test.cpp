@@ -106,6 +106,35 @@ INSTANTIATE_TEST_SUITE_P(Rates, RecordedRoute,
                                     std::to_string(info.param.seed);
                          });
 
+TEST(PlayRecorder, TheRunnersRecordFlagWritesAScriptThatPlaysBackTheSame) {
+    TempFolder dir;
+    const std::string recording = (dir / "recorded.json").string();
+    const std::string route = (shippedAssets() / "routes" / "Level1-win.json").string();
+    const std::vector<std::string> common = {"--headless", "--scene", "Level1",     "--seconds", "34",
+                                             "--dt",       "0.025",   "--seed",     "5",         "--watch",
+                                             "Player",     "--watch", "GameManager"};
+    auto args = common;
+    args.insert(args.end(), {"--script", route, "--record", recording});
+    int code = -1;
+    std::string output;
+    json original = runHallpass(args, &code, &output);
+    ASSERT_EQ(code, 0) << output;
+    args = common;
+    args.insert(args.end(), {"--script", recording});
+    json replay = runHallpass(args, &code, &output);
+    ASSERT_EQ(code, 0) << output;
+    auto at = [](const json& r) {
+        auto p = r["watch"]["Player"]["position"];
+        return Vec3{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    };
+    EXPECT_LT((at(replay) - at(original)).length(), 0.1f);
+    const auto& gm = original["watch"]["GameManager"]["components"]["GameManager"];
+    EXPECT_TRUE(gm["levelCompleted"].get<bool>());
+    EXPECT_EQ(replay["watch"]["GameManager"]["components"]["GameManager"]["noOfObjectivesDone"],
+              gm["noOfObjectivesDone"]);
+    EXPECT_TRUE(replay["watch"]["GameManager"]["components"]["GameManager"]["levelCompleted"].get<bool>());
+}
+
 TEST(PlayRecorder, APointerClickOnAButtonIsRecordedAsAClick) {
     constexpr const char* kStart = "MyUI/IntroPanel/Window/StartButton";
     TempFolder dir;
