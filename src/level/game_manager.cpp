@@ -25,6 +25,10 @@ void GameManager::onStart() {
     applyGraphicsQuality(engine(), graphicsQuality);
     currentTimeValue = totalLevelTime;
     setTimerText(getFormattedTime());
+    // A level without a clock shows none: its countdown never runs and would stand at the full time.
+    if (!isTimedLevel)
+        if (UIController* ui = uicontroller.get())
+            if (GameObject* timer = ui->timer_UI.get()) timer->setActive(false);
 }
 
 void GameManager::onUpdate() {

@@ -14,6 +14,7 @@ TEST(Countdown, ShowsTheFullTimeBeforeItRuns) {
     EXPECT_EQ(f.timerText(), "--:--");  // nothing has started yet
     f.frames(1);
     EXPECT_EQ(f.timerText(), "5:00");
+    EXPECT_TRUE(f.active("MyUI/Timer"));
     EXPECT_FLOAT_EQ(f.gm().currentTimeValue, 300);
     EXPECT_FALSE(f.gm().gameStarted);
     // Not started: the opening can run as long as it likes.
@@ -65,6 +66,7 @@ TEST(Countdown, UntimedLevelKeepsItsTime) {
     EXPECT_FLOAT_EQ(f.gm().currentTimeValue, 1);
     EXPECT_FALSE(f.gm().gameEnded);
     EXPECT_FALSE(f.active("MyUI/LevelFailedPanel"));
+    EXPECT_FALSE(f.active("MyUI/Timer")) << "an untimed level's clock would stand still at its full time";
 }
 
 TEST(Countdown, ZeroFrameThenTimeOutThenPanelTwoSecondsLater) {

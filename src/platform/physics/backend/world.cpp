@@ -134,6 +134,19 @@ std::unique_ptr<btCollisionShape> World::Impl::makeShape(const Shape& s) const {
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// The widest sphere that fits inside a shape: what a fast body sweeps with.
+static float sweptRadius(const Shape& s) {
+    switch (s.kind) {
+        case ShapeKind::Sphere:
+        case ShapeKind::Capsule:
+            return std::fabs(s.radius);
+        case ShapeKind::Box:
+            return std::min(
+                {std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z)});
+    }
+    return 0;
+}
+
 // Applies motion, mass, trigger and gravity settings to the Bullet body (while out of the world).
 void World::Impl::configureRigid(Body& b) {
     btRigidBody& r = *b.rigid;
@@ -174,7 +187,7 @@ void World::Impl::configureRigid(Body& b) {
         r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(btVector3(0, 0, 0));
     }
-    // Fast bodies (thrown stones) sweep instead of tunnelling through thin walls.
+    // Fast bodies (thrown eggs and stones) sweep instead of tunnelling through thin targets.
     if (b.motion == Motion::Dynamic) {
         btVector3 centre;
         float radius = 0;
@@ -182,7 +195,10 @@ void World::Impl::configureRigid(Body& b) {
         // Only when a step moves it further than its own size: Bullet's swept contacts take the spin
         // out of a landing ball, so slower bodies collide the ordinary way.
         r.setCcdMotionThreshold(std::max(radius * 2.0f, 0.02f));
-        r.setCcdSweptSphereRadius(radius * 0.5f);
+        // The swept sphere is as wide as the body itself (a ball's or capsule's radius, a box's
+        // smallest half side): a narrower one slips past the edge of a guard or a post that the body
+        // grazes, and the step after it is already beyond.
+        r.setCcdSweptSphereRadius(sweptRadius(b.overlapShape));
     } else {
         r.setCcdMotionThreshold(0);
     }
@@ -259,13 +275,17 @@ void World::Impl::collectEvents() {
             continue;
         }
         const bool was = hasPair(contactPairs, key);
-        if (closest > (was ? kContactKeepDistance : kContactEnterDistance)) continue;
+        // A fast body's swept contact (Bullet's predictive point, made ahead of the hit) still shows a
+        // gap, yet the solver pushed on it: the egg did hit, even when it glanced off in that step.
+        bool pushed = false;
+        for (int j = 0; j < count; ++j) pushed = pushed || m->getContactPoint(j).getAppliedImpulse() > 0;
+        if (closest > (was ? kContactKeepDistance : kContactEnterDistance) && !pushed) continue;
         nowContacts.push_back(key);
         if (was) continue;
         ContactEvent event{a->id, b->id, {}, fromBt(impactVelocity(*a) - impactVelocity(*b))};
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > kContactKeepDistance) continue;
+            if (p.getDistance() > kContactKeepDistance && p.getAppliedImpulse() <= 0) continue;
             event.points.push_back(
                 {fromBt(p.getPositionWorldOnB()), fromBt(p.m_normalWorldOnB), p.getDistance()});
         }
