@@ -9,7 +9,16 @@
 namespace hp::test {
 namespace {
 
-using Moving = PlayerCourse;
+class Moving : public PlayerCourse {
+  protected:
+    // From three metres behind the course's crate, two seconds' walk straight at it.
+    void walkTwoSecondsIntoTheCrate() {
+        teleport({-10, 0.92f, -17}, 0);
+        settle(5);
+        hold("Vertical", 1);
+        game.seconds(2);
+    }
+};
 
 std::vector<std::string> clipsStartingWith(const nlohmann::json& report, const std::string& prefix) {
     std::vector<std::string> out;
@@ -160,10 +169,7 @@ TEST_F(Moving, ALandingDipsTheCameraAndItComesBack) {
 TEST_F(Moving, WalkingIntoTheCratePushesIt) {
     GameObject& crate = game.object("Crate");
     const Vec3 c0 = crate.transform().position();
-    teleport({-10, 0.92f, -17}, 0);
-    settle(5);
-    hold("Vertical", 1);
-    game.seconds(2);
+    walkTwoSecondsIntoTheCrate();
     EXPECT_GT(crate.transform().position().z, c0.z + 0.5f);
 }
 
@@ -176,10 +182,7 @@ TEST_F(Moving, WalkingIntoTheCratePrefabSlidesItUpright) {
     });
     GameObject& crate = game.object("Crate");
     const Vec3 c0 = crate.transform().position();
-    teleport({-10, 0.92f, -17}, 0);
-    settle(5);
-    hold("Vertical", 1);
-    game.seconds(2);
+    walkTwoSecondsIntoTheCrate();
     EXPECT_GT(crate.transform().position().z, c0.z + 0.5f);
     EXPECT_NEAR(crate.transform().position().y, c0.y, 0.05f);
     EXPECT_GT(dot(crate.transform().up(), Vec3{0, 1, 0}), 0.95f);

@@ -148,6 +148,13 @@ class Plan:
         raise PlanError("no doorway named '%s' in the plan" % name)
 
 
+def boxed_place(words, where):
+    """Where a prop or furniture line puts its box: x z, size (3), yaw, name and an optional lift."""
+    return {"x": float(words[2]), "z": float(words[3]), "size": [float(v) for v in words[4:7]],
+            "yaw": float(words[7]), "name": words[8], "lift": float(words[9]) if len(words) > 9 else 0.0,
+            "where": where}
+
+
 def read_plan(path):
     plan = Plan()
     rows = []
@@ -189,16 +196,10 @@ def read_plan(path):
                 plan.doors[letter] = words[2]
             elif key == "prop":
                 renderer(words[1])
-                plan.props.append({"kind": words[1], "x": float(words[2]), "z": float(words[3]),
-                                   "size": [float(v) for v in words[4:7]], "yaw": float(words[7]),
-                                   "name": words[8], "lift": float(words[9]) if len(words) > 9 else 0.0,
-                                   "where": where})
+                plan.props.append({"kind": words[1], **boxed_place(words, where)})
             elif key == "furniture":
                 check_prefab(words[1])
-                plan.props.append({"prefab": words[1], "x": float(words[2]), "z": float(words[3]),
-                                   "size": [float(v) for v in words[4:7]], "yaw": float(words[7]),
-                                   "name": words[8], "lift": float(words[9]) if len(words) > 9 else 0.0,
-                                   "where": where})
+                plan.props.append({"prefab": words[1], **boxed_place(words, where)})
             elif key == "decor":
                 check_prefab(words[1])
                 plan.decor.append({"prefab": words[1], "x": float(words[2]), "z": float(words[3]),
