@@ -44,13 +44,19 @@ struct Body {
     int layer = 0;
     float mass = 1.0f;
     bool useGravity = true;
+    float linearDamping = 0, angularDamping = 0;  // kept here too: a plain object has none to keep them
     std::unique_ptr<MoverState> mover;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btRigidBody> rigid;
+    // A trigger that nothing simulates (a zone, a pickup, a character's sight volume) is a plain
+    // collision object: the dynamics step never integrates, sleeps or solves it, and the broadphase
+    // refreshes its box only when it moved. Everything else is a rigid body.
+    std::unique_ptr<btCollisionObject> object;
+    btRigidBody* rigid = nullptr;           // `object` as a rigid body; null for a plain object
     btVector3 velocityBeforeStep{0, 0, 0};  // kept for dynamic bodies only
     std::vector<BodyId> ignored;            // bodies this one never touches (dropped on removal)
 
     bool moves() const { return motion != Motion::Static; }
+    bool plain() const { return rigid == nullptr; }
 };
 
 inline Body* bodyOf(const btCollisionObject* object) {
@@ -114,6 +120,11 @@ struct World::Impl {
     Body* find(BodyId id);
 
     std::unique_ptr<btCollisionShape> makeShape(const Shape& shape) const;
+    bool wantsPlain(const Body& b) const;
+    // Makes the Bullet object of a body that is out of the world (again, when the kind it needs changed).
+    void makeObject(Body& b, const btTransform& transform, float friction, float restitution);
+    void remakeObject(Body& b);
+    void configure(Body& b);
     void configureRigid(Body& b);
     void addToWorld(Body& b);
     void removeFromWorld(Body& b);
@@ -122,6 +133,11 @@ struct World::Impl {
     // so a move only notes them, and a query in between refreshes them first.
     std::vector<BodyId> staleBounds;
     void refreshBounds();
+    // Plain objects moved (or added) since the last step: marked active until the step is over, so the
+    // step refreshes their boxes and tests their trigger pairs; asleep again afterwards.
+    std::vector<BodyId> awakePlain;
+    void markMoved(Body& b);
+    void settlePlain();
     void forgetPairs(BodyId id);
     void collectEvents();
     // A trigger pair met in Bullet's narrow phase: tested with shapesWithin, no manifold made.
