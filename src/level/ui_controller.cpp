@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/host/services_system.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_tweens.h"
 
@@ -42,7 +43,18 @@ void playSourceOn(const Ref<GameObject>& obj) {
 void UIController::onStart() {
     engine().time().timeScale = 1;
     gm = Ref<GameManager>(gameManagerOf(engine()));
+    if (openInPlay) {
+        enterPlay();
+        return;
+    }
     startSequence("StartingShashka", StartingShashka());
+}
+
+void UIController::enterPlay() {
+    for (const Ref<GameObject>* opening : {&levelTitle, &FadePanel, &Tutorial_Intro_Panel})
+        setActive(*opening, false);
+    EnableMobileControls();
+    if (GameManager* manager = gm.get()) manager->LevelStarted();
 }
 
 GameObject* UIController::levelManagerObject() const {
@@ -99,6 +111,24 @@ void UIController::onAppPause(bool paused) {
     for (const GameObject* panel : {LevelCompletePanel.get(), LevelFailedPanel.get(), loading.get()})
         if (panel && panel->activeSelf()) return;
     PauseGame();
+}
+
+// A panel counts as open from its opening until its close begins: the HUD comes back as it shrinks.
+bool UIController::panelOpen() const {
+    for (const Ref<GameObject>* panel : {&PausePanel, &LevelCompletePanel, &LevelFailedPanel, &levelTitle,
+                                         &Tutorial_Intro_Panel, &loading}) {
+        const GameObject* p = panel->get();
+        if (!p || !p->activeInHierarchy()) continue;
+        const auto* tween = p->getComponent<UiToggleTween>();
+        if (!tween || tween->isOpen()) return true;
+    }
+    return false;
+}
+
+void UIController::onLateUpdate() {
+    const GameObject* pause = PausePanel.get();
+    const Canvas* hud = pause ? pause->getComponentInParent<Canvas>() : nullptr;
+    cover_.update(engine(), panelOpen(), hud, controls.get());
 }
 
 void UIController::DisableMobileControls() {
