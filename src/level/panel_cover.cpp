@@ -1,7 +1,5 @@
 #include "level/panel_cover.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
@@ -10,52 +8,43 @@
 
 namespace hp {
 
-namespace {
-// A canvas laid out on its own (not inside another canvas), on, sorted above the panels' canvas, and
-// holding something to press (a button or a touch pad): such a canvas would draw its controls over the
-// panel and take the touches meant for it. A canvas that only shows (a counter) keeps showing.
-bool coversPanels(const Canvas& canvas, const Canvas* hud) {
-    if (&canvas == hud || !canvas.isActiveAndEnabled()) return false;
-    if (canvas.sortOrder <= (hud ? hud->sortOrder : 0)) return false;
-    const GameObject& root = canvas.gameObject();
-    const GameObject* parent = root.parent();
-    if (parent && parent->getComponentInParent<Canvas>()) return false;
-    return root.getComponentInChildren<UiButton>(true) || root.getComponentInChildren<TouchPad>(true);
-}
-}  // namespace
-
-void PanelCover::update(Engine& engine, bool panelOpen, const Canvas* hud, GameObject* controls) {
-    if (panelOpen) {
-        // Looked for again every covered frame: something switched on under an open panel (a hint page
-        // opened by a trigger as the level ends) is hidden too. The game stands still meanwhile.
-        hideWhatShows(engine, hud, controls);
-        covering_ = true;
-    } else if (covering_) {
-        bringBack();
+void PanelCover::update(Engine& engine, Panel open, const Canvas* hud) {
+    if (open == Panel::None) {
+        if (covering_) bringBack();
         covering_ = false;
+        return;
+    }
+    if (!covering_) findCandidates(engine, hud);
+    covering_ = true;
+    for (const Candidate& c : candidates_) {
+        Canvas* canvas = c.canvas.get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (open == Panel::Window && !c.pressable) continue;
+        canvas->setEnabled(false);
+        hidden_.emplace_back(canvas);
     }
 }
 
-void PanelCover::hideWhatShows(Engine& engine, const Canvas* hud, GameObject* controls) {
-    for (Canvas* canvas : engine.findComponents<Canvas>()) {
-        if (!coversPanels(*canvas, hud)) continue;
-        canvas->setEnabled(false);
-        const bool known = std::any_of(hiddenCanvases_.begin(), hiddenCanvases_.end(),
-                                       [&](const Ref<Canvas>& c) { return c.get() == canvas; });
-        if (!known) hiddenCanvases_.emplace_back(canvas);
-    }
-    if (controls && controls->activeSelf()) {
-        controls->setActive(false);
-        hiddenControls_ = Ref<GameObject>(controls);
+// Canvases laid out on their own (not inside another canvas) and sorted above the panels' canvas.
+void PanelCover::findCandidates(Engine& engine, const Canvas* hud) {
+    candidates_.clear();
+    const int above = hud ? hud->sortOrder : 0;
+    for (Canvas* canvas : engine.findComponents<Canvas>(true)) {
+        if (canvas == hud || canvas->sortOrder <= above) continue;
+        const GameObject& root = canvas->gameObject();
+        const GameObject* parent = root.parent();
+        if (parent && parent->getComponentInParent<Canvas>()) continue;
+        const bool pressable =
+            root.getComponentInChildren<UiButton>(true) || root.getComponentInChildren<TouchPad>(true);
+        candidates_.push_back({Ref<Canvas>(canvas), pressable});
     }
 }
 
 void PanelCover::bringBack() {
-    for (const Ref<Canvas>& c : hiddenCanvases_)
+    for (const Ref<Canvas>& c : hidden_)
         if (Canvas* canvas = c.get()) canvas->setEnabled(true);
-    hiddenCanvases_.clear();
-    if (GameObject* controls = hiddenControls_.get()) controls->setActive(true);
-    hiddenControls_ = nullptr;
+    hidden_.clear();
+    candidates_.clear();
 }
 
 }  // namespace hp

@@ -68,7 +68,9 @@ class UIController : public Script {
     void setCarCameraListener(bool on);
     void logProgression(const char* action);
     GameObject* levelManagerObject() const;
-    bool panelOpen() const;
+    PanelCover::Panel openPanel() const;
+    // The pause panel is open (not closing), or an end panel or the loading overlay is up.
+    bool pausedOrOver() const;
     // What the intro's START leaves: the opening's panels shut, the controls on, the countdown running.
     void enterPlay();
 

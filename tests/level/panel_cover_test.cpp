@@ -1,7 +1,7 @@
 // Nothing to press draws over an open panel: the throw button's canvas (sorted above the HUD, with its
-// aiming square) and the touch controls are hidden while the pause panel, an end panel, the title card or
-// the task intro is open, and come back (only those that were showing) when it closes; a counter on a
-// canvas of its own keeps showing.
+// aiming square) is hidden while the pause panel, an end panel, the title card or the task intro is open,
+// and comes back when it closes; a canvas that was off stays off. A counter on a canvas of its own keeps
+// showing beside the pause and end panels and goes under the full-screen title card and intro.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,16 +52,7 @@ json coverScene() {
         canvasObject("CounterCanvas", 1, json::array({label("0 / 6")})),
         canvasObject("OffCanvas", 2, json::array({offButton}), false),
     });
-    json scene = levelSceneJson(json::object(), json::object(), extras);
-    // Something on the touch controls to see.
-    for (auto& o : scene["objects"])
-        if (o["name"] == "MyUI")
-            for (auto& c : o["children"])
-                if (c["name"] == "Controls") {
-                    c["active"] = true;
-                    c["children"].push_back(label("PAD"));
-                }
-    return scene;
+    return levelSceneJson(json::object(), json::object(), extras);
 }
 
 bool shown(LevelFixture& f, const std::string& text) {
@@ -69,21 +60,20 @@ bool shown(LevelFixture& f, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// What a player sees of the controls: the throw button, its aiming square (under the screen's centre)
-// and the touch controls.
-void expectControlsShown(LevelFixture& f, bool on, const char* when) {
+// What a player sees of the throw controls (the button and its aiming square) and of the counter.
+void expectShown(LevelFixture& f, bool on, bool counter, const char* when) {
     EXPECT_EQ(shown(f, "THROW"), on) << when;
-    EXPECT_EQ(shown(f, "PAD"), on) << when;
     EXPECT_EQ(f.game().ui()->nodeOf(f.object("ThrowCanvas/Aim")).has_value(), on) << when;
     const auto button = f.game().ui()->screenRectOf(f.object("ThrowCanvas/ThrowButton"));
     EXPECT_EQ(button.has_value(), on) << when;
-    // The counter shows all along; the canvas that was switched off stays off.
-    EXPECT_TRUE(shown(f, "0 / 6")) << when;
+    EXPECT_EQ(shown(f, "0 / 6"), counter) << when;
+    // The canvas that was switched off stays off.
     EXPECT_FALSE(shown(f, "SWITCHED OFF")) << when;
 }
 
 struct PanelCase {
     const char* panel;
+    bool fullScreen;  // the counter goes too
     std::function<void(LevelFixture&)> open;
     std::function<void(LevelFixture&)> close;  // empty: the panel stays (the level is over)
 };
@@ -93,12 +83,13 @@ TEST(PanelCover, NothingToPressDrawsOverAnOpenPanel) {
         return [path](LevelFixture& f) { f.object(path).getComponent<UiToggleTween>()->toggle(); };
     };
     const PanelCase cases[] = {
-        {"pause", [](LevelFixture& f) { f.ui().PauseGame(); }, [](LevelFixture& f) { f.ui().ResumeGame(); }},
-        {"task intro", toggle("MyUI/IntroPanel"), toggle("MyUI/IntroPanel")},
-        {"title card", toggle("MyUI/LevelTitle"), toggle("MyUI/LevelTitle")},
-        {"completion", [](LevelFixture& f) { f.ui().LevelComplete(); }, nullptr},
-        {"caught", [](LevelFixture& f) { f.ui().LevelFailed(1); }, nullptr},
-        {"time up", [](LevelFixture& f) { f.ui().LevelFailed(0); }, nullptr},
+        {"pause", false, [](LevelFixture& f) { f.ui().PauseGame(); },
+         [](LevelFixture& f) { f.ui().ResumeGame(); }},
+        {"task intro", true, toggle("MyUI/IntroPanel"), toggle("MyUI/IntroPanel")},
+        {"title card", true, toggle("MyUI/LevelTitle"), toggle("MyUI/LevelTitle")},
+        {"completion", false, [](LevelFixture& f) { f.ui().LevelComplete(); }, nullptr},
+        {"caught", false, [](LevelFixture& f) { f.ui().LevelFailed(1); }, nullptr},
+        {"time up", false, [](LevelFixture& f) { f.ui().LevelFailed(0); }, nullptr},
     };
     for (const PanelCase& c : cases) {
         LevelFixture f;
@@ -107,16 +98,16 @@ TEST(PanelCover, NothingToPressDrawsOverAnOpenPanel) {
         f.object("MyUI/IntroPanel").setActive(false);
         f.frames(2);
         f.object("ThrowCanvas/Aim").setActive(true);
-        expectControlsShown(f, true, "before");
+        expectShown(f, true, true, "before");
         c.open(f);
         f.frames(1);
-        expectControlsShown(f, false, c.panel);
+        expectShown(f, false, !c.fullScreen, c.panel);
         f.seconds(2);
-        expectControlsShown(f, false, c.panel);
+        expectShown(f, false, !c.fullScreen, c.panel);
         if (!c.close) continue;
         c.close(f);
         f.frames(1);
-        expectControlsShown(f, true, c.panel);
+        expectShown(f, true, true, c.panel);
     }
 }
 
@@ -128,9 +119,11 @@ TEST(PanelCover, TheThrowKeyDoesNothingUnderThePausePanel) {
     f.object("MyUI/IntroPanel").setActive(false);
     f.ui().PauseGame();
     f.frames(1);
-    f.engine().input().tapButton("Throw");
+    f.engine().input().pressButton("Throw");
     f.frames(2);
     EXPECT_FALSE(ThrowButtonScript::isAiming);
+    f.engine().input().releaseButton("Throw");
+    f.frames(1);
     f.ui().ResumeGame();
     f.frames(1);
     f.engine().input().pressButton("Throw");

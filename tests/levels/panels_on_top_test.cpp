@@ -49,7 +49,7 @@ TEST(PanelsOnTop, TheThrowButtonAndTheControlsStayUnderEveryPanel) {
         {"Level 6 paused while aiming", "Level6", level6Paused, 27.5, {"PAUSED", "RESUME"}, {"THROW", "AIM"}},
         {"Level 6 resumed", "Level6", level6Resumed, 29.0, {"THROW"}, {"PAUSED"}},
         {"Level 8 paused on the patch", "Level8", level8Paused, 25.0, {"PAUSED", "0 / 6"}, {"THROW"}},
-        {"Level 8's title card", "Level8", json::array(), 1.5, {"LEVEL 8"}, {"THROW"}},
+        {"Level 8's title card", "Level8", json::array(), 1.5, {"LEVEL 8"}, {"THROW", "0 / 6"}},
         {"Level 8 won",
          "Level8",
          routeActions("Level8-win.json"),
