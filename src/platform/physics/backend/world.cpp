@@ -91,13 +91,13 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
-    for (auto& b : bodies) {
-        if (b && b->enabled) world.removeCollisionObject(b->object.get());
-    }
+    bodies.forEach([this](Body& b) {
+        if (b.enabled) world.removeCollisionObject(b.object.get());
+    });
 }
 
 Body* World::Impl::find(BodyId id) {
-    return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
+    return bodies.find(id);
 }
 
 Body& World::Impl::body(BodyId id) {
@@ -405,9 +405,9 @@ World::~World() = default;
 
 void World::setGravity(Vec3 gravity) {
     impl_->world.setGravity(toBt(gravity));
-    for (auto& b : impl_->bodies) {
-        if (b && b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
-    }
+    impl_->bodies.forEach([gravity](Body& b) {
+        if (b.motion == Motion::Dynamic && b.useGravity) b.rigid->setGravity(toBt(gravity));
+    });
 }
 
 Vec3 World::gravity() const {
@@ -424,12 +424,12 @@ void World::setLayersCollide(int layerA, int layerB, bool collide) {
         masks[a] &= ~layerBit(b);
         masks[b] &= ~layerBit(a);
     }
-    for (auto& body : impl_->bodies) {
-        if (body && (body->layer == a || body->layer == b) && body->enabled) {
-            impl_->removeFromWorld(*body);
-            impl_->addToWorld(*body);
+    impl_->bodies.forEach([this, a, b](Body& body) {
+        if ((body.layer == a || body.layer == b) && body.enabled) {
+            impl_->removeFromWorld(body);
+            impl_->addToWorld(body);
         }
-    }
+    });
 }
 
 bool World::layersCollide(int layerA, int layerB) const {
@@ -437,9 +437,10 @@ bool World::layersCollide(int layerA, int layerB) const {
 }
 
 BodyId World::createBody(const BodyDesc& desc) {
-    auto b = std::make_unique<Body>();
-    b->id = impl_->nextId;
+    const BodyId id = impl_->nextId;
     impl_->nextId = BodyId{impl_->nextId.value + 1};
+    Body* b = &impl_->bodies.add(id);
+    b->id = id;
     b->motion = desc.motion;
     b->shapeDesc = desc.shape;
     b->overlapShape = clampedShape(desc.shape);
@@ -454,14 +455,10 @@ BodyId World::createBody(const BodyDesc& desc) {
                       desc.restitution);
     impl_->configure(*b);
     impl_->addToWorld(*b);
-    BodyId id = b->id;
     if (b->motion == Motion::Static && ++impl_->bodiesSinceTreeRebuild >= 32) {
         impl_->bodiesSinceTreeRebuild = 0;
         impl_->stepsUntilTreeRebuild = 4;  // Bullet moves untouched bodies to its fixed tree within 3 steps
     }
-    if (impl_->bodies.size() <= id.value) impl_->bodies.resize(id.value + 1);
-    impl_->bodies[id.value] = std::move(b);
-    ++impl_->liveBodies;
     return id;
 }
 
@@ -489,8 +486,7 @@ void World::destroyBody(BodyId id) {
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
     for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
-    impl_->bodies[id.value].reset();
-    --impl_->liveBodies;
+    impl_->bodies.remove(id);
 }
 
 bool World::contains(BodyId id) const {
@@ -562,15 +558,14 @@ void World::setTriggerTest(TriggerTest test) {
                                               : &btCollisionDispatcher::defaultNearCallback);
     // Pairs are filtered when they are made: make them again under the new filter. Triggers change
     // between plain objects and rigid bodies with the path.
-    for (auto& body : impl_->bodies) {
-        if (!body) continue;
-        if (impl_->wantsPlain(*body) != body->plain()) {
-            impl_->refresh(*body);
-        } else if (body->enabled) {
-            impl_->removeFromWorld(*body);
-            impl_->addToWorld(*body);
+    impl_->bodies.forEach([this](Body& body) {
+        if (impl_->wantsPlain(body) != body.plain()) {
+            impl_->refresh(body);
+        } else if (body.enabled) {
+            impl_->removeFromWorld(body);
+            impl_->addToWorld(body);
         }
-    }
+    });
 }
 
 TriggerTest World::triggerTest() const {
@@ -822,7 +817,7 @@ bool World::moverGrounded(BodyId mover) const {
 }
 
 std::size_t World::bodyCount() const {
-    return impl_->liveBodies;
+    return impl_->bodies.size();
 }
 
 }  // namespace hp::physics
