@@ -42,7 +42,10 @@ void FrameRenderer::drawView(const RenderView& view) {
     PreparedShadow shadow;
     if (high && !prepared.groups.empty()) {
         const int light = shadowCastingLight(prepared.sceneLights);
-        constexpr int kMapSize = 1024;
+        // 512 texels over the 32 m square: 6 cm a texel, soft edges from the filtered lookup. 1024 cost
+        // about a sixth of a windowed Level1 frame on a software driver for shadows the player cannot
+        // tell apart from these.
+        constexpr int kMapSize = 512;
         if (light >= 0)
             if (auto clip = shadowClipMatrix(prepared.sceneLights[light], view.view, kMapSize)) {
                 shadow = casterBatcher_.prepareCasters(view, *clip);

@@ -39,7 +39,7 @@ struct InstanceGroup {
 struct PreparedShadow {
     int light = -1;  // index into the view's scene-wide lights
     Mat4 lightClip;
-    int mapSize = 1024;
+    int mapSize = 512;
     bool perspective = false;  // a spot light's map: depth is not linear in distance
     std::span<const InstanceGroup> groups;
     std::span<const InstanceData> instances;
