@@ -21,6 +21,16 @@ std::vector<float> weightsOf(const InstanceLights& picked, std::size_t lights) {
     return w;
 }
 
+// A player at `eye` looking along +Z.
+LightViewer walkingOn(Vec3 eye) {
+    return {eye, eye + Vec3{0, 0, kLightFocusDistance}};
+}
+
+// One standing still at `eye`, the ranking about the eye itself.
+LightViewer standingAt(Vec3 eye) {
+    return {eye, eye};
+}
+
 // A 40 m corridor floor along +Z with a lamp every 4 m above it.
 struct Corridor {
     Mat4 floor = Mat4::trs({0, -0.05f, 20}, Quat::identity(), {3, 0.1f, 40});
@@ -36,21 +46,23 @@ TEST(LightPicker, TheLampsNearestWhereThePlayerStandsShadeALongFloor) {
         float playerZ;
         std::vector<int> kept;  // lamps at full strength
     };
-    // Standing under lamp 0, halfway down, and under the last lamp, looking along the floor.
-    const Case cases[] = {{2.0f, {0, 1}}, {18.0f, {4, 3, 5}}, {38.0f, {9, 8}}};
+    // Standing under lamp 0, halfway down, and under the last lamp, looking along the floor: halfway,
+    // the lamp 8 m ahead is kept and the one 8 m behind is not.
+    const Case cases[] = {{2.0f, {0, 1}}, {18.0f, {4, 5, 6, 3}}, {38.0f, {9, 8}}};
     for (const Case& cs : cases) {
-        InstanceLights picked = pickInstanceLights(c.lamps, c.floor, kBoxHalf, {0, 1.6f, cs.playerZ});
+        const LightViewer viewer = walkingOn({0, 1.6f, cs.playerZ});
+        InstanceLights picked = pickInstanceLights(c.lamps, c.floor, kBoxHalf, viewer);
         ASSERT_EQ(picked.count, kLightsPerInstance) << cs.playerZ;
         std::vector<float> w = weightsOf(picked, c.lamps.size());
         for (int lamp : cs.kept) EXPECT_FLOAT_EQ(w[static_cast<std::size_t>(lamp)], 1.0f) << cs.playerZ;
-        // Nothing kept is farther from the player than a lamp that was left out.
+        // Nothing kept is farther from where the player looks than a lamp that was left out.
         for (int k = 0; k < picked.count; ++k) {
             if (picked.weight[k] <= 0.0f) continue;
             float keptDist =
-                std::fabs(c.lamps[static_cast<std::size_t>(picked.index[k])].position.z - cs.playerZ);
+                std::fabs(c.lamps[static_cast<std::size_t>(picked.index[k])].position.z - viewer.focus.z);
             for (std::size_t i = 0; i < c.lamps.size(); ++i) {
                 if (w[i] == 0.0f) {
-                    EXPECT_LE(keptDist, std::fabs(c.lamps[i].position.z - cs.playerZ) + 1e-4f);
+                    EXPECT_LE(keptDist, std::fabs(c.lamps[i].position.z - viewer.focus.z) + 1e-4f);
                 }
             }
         }
@@ -65,7 +77,8 @@ TEST(LightPicker, ALightTradingPlacesFadesInsteadOfPopping) {
     int changes = 0;
     for (int step = 0; step <= 3600; ++step) {
         Vec3 eye{0, 1.6f, 2.0f + 0.01f * step};
-        std::vector<float> w = weightsOf(pickInstanceLights(c.lamps, c.floor, kBoxHalf, eye), c.lamps.size());
+        std::vector<float> w =
+            weightsOf(pickInstanceLights(c.lamps, c.floor, kBoxHalf, walkingOn(eye)), c.lamps.size());
         if (!last.empty())
             for (std::size_t i = 0; i < w.size(); ++i) {
                 EXPECT_LE(std::fabs(w[i] - last[i]), 0.05f) << "lamp " << i << " at z " << eye.z;
@@ -85,21 +98,21 @@ TEST(LightPicker, OnlyLightsReachingWhatThePlayerSeesAreTakenAndFewOnesShineFull
         {{0, 1, 30}, 50.0f},       // far, but its range covers everything
         {{3, 1, 10}, 2.0f},        // 2.5 m off the side: out of reach
     };
-    InstanceLights picked = pickInstanceLights(lamps, shelf, kBoxHalf, {0, 1.6f, 0});
+    const LightViewer player = standingAt({0, 1.6f, 0});
+    InstanceLights picked = pickInstanceLights(lamps, shelf, kBoxHalf, player);
     ASSERT_EQ(picked.count, 2);
     std::vector<float> w = weightsOf(picked, lamps.size());
     EXPECT_EQ(w, (std::vector<float>{0, 1, 1, 0}));
     // A lamp behind a wall lights only the wall's far side, which the player does not see.
     const Mat4 wall = Mat4::trs({0, 1.5f, 5}, Quat::identity(), {8, 3, 0.2f});
     const std::vector<PointLightInfo> rooms = {{{1, 2, 6.5f}, 5.0f}, {{-1, 2, 3.5f}, 5.0f}};
-    const Vec3 player{0, 1.6f, 0};
     EXPECT_EQ(weightsOf(pickInstanceLights(rooms, wall, kBoxHalf, player, kLightsPerInstance, true), 2),
               (std::vector<float>{0, 1}));
     EXPECT_EQ(weightsOf(pickInstanceLights(rooms, wall, kBoxHalf, player, kLightsPerInstance, false), 2),
               (std::vector<float>{1, 1}));
     // No slots or no lights: nothing is taken.
-    EXPECT_EQ(pickInstanceLights(lamps, shelf, kBoxHalf, {0, 1.6f, 0}, 0).count, 0);
-    EXPECT_EQ(pickInstanceLights({}, shelf, kBoxHalf, {0, 1.6f, 0}).count, 0);
+    EXPECT_EQ(pickInstanceLights(lamps, shelf, kBoxHalf, player, 0).count, 0);
+    EXPECT_EQ(pickInstanceLights({}, shelf, kBoxHalf, player).count, 0);
 }
 
 TEST(LightPicker, TheBatcherHandsEachItemItsOwnLampsAndTheSunToAll) {

@@ -126,6 +126,9 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
     const Mat4 clip = view.projection * view.view;
     const auto planes = frustumPlanes(clip);
     const Vec3 eye = eyeOf(view.view);
+    // The camera looks down -Z of its view space: the third row of the rotation, negated.
+    const Vec3 ahead = Vec3{-view.view.m[2], -view.view.m[6], -view.view.m[10]}.normalized();
+    const LightViewer viewer{eye, eye + ahead * kLightFocusDistance};
     splitLights(view, eye, planes, sceneLights_, pointLights_);
     pointInfo_.clear();
     for (const LightData& l : pointLights_) pointInfo_.push_back({l.position, l.range});
@@ -162,7 +165,7 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
         if (!item.material.unlit && !pointInfo_.empty())
             setLights(d,
                       pickInstanceLights(pointInfo_, item.model, meshHalfExtent_[static_cast<int>(item.mesh)],
-                                         eye, slots, item.mesh == MeshKind::Box));
+                                         viewer, slots, item.mesh == MeshKind::Box));
         ++groups_.back().count;
     }
     PreparedView prepared;

@@ -54,21 +54,21 @@ OrientedBox boxOf(const Mat4& model, Vec3 halfExtent) {
 }
 
 struct Candidate {
-    float score;  // distance from the box's point nearest the eye, in parts of the light's range
+    float score;  // distance from the box's point nearest the focus, in parts of the light's range
     int index;
 };
 
 }  // namespace
 
 InstanceLights pickInstanceLights(std::span<const PointLightInfo> lights, const Mat4& model, Vec3 halfExtent,
-                                  Vec3 eye, int slots, bool flatFaces) {
+                                  const LightViewer& viewer, int slots, bool flatFaces) {
     InstanceLights out;
     slots = std::clamp(slots, 0, kLightsPerInstance);
     if (slots == 0 || lights.empty()) return out;
     const OrientedBox box = boxOf(model, halfExtent);
-    const Vec3 seen = box.nearestPoint(eye);
+    const Vec3 seen = box.nearestPoint(viewer.focus);
     float eyeLocal[3];
-    box.local(eye, eyeLocal);
+    box.local(viewer.eye, eyeLocal);
     // The best slots + 1 candidates, kept sorted; the extra one is the first left out.
     Candidate best[kLightsPerInstance + 1];
     int kept = 0;

@@ -4,8 +4,8 @@
 // lights (the sun, the moon, the flashlight) shade the whole view and are not chosen here.
 //
 // Ranking: the lights that reach the item's box at all (for a box, from in front of a face the player
-// can see), nearest (in parts of their range) to the point
-// of the box closest to the eye first. When more lights reach it than it has slots, the kept ones fade
+// can see), nearest (in parts of their range) to the point of the box closest to where the player looks
+// (a few metres ahead of the eye) first. When more lights reach it than it has slots, the kept ones fade
 // out as the first one left out catches up with them, so a lamp trading places with another as the
 // player walks dims to nothing before it goes and nothing pops.
 #pragma once
@@ -25,6 +25,16 @@ inline constexpr int kMaxPointLights = 64;
 // A kept light is at full strength once the first light left out is this much of its range farther.
 inline constexpr float kLightFadeWidth = 0.15f;
 
+// How far ahead of the eye the point lies that lights are ranked by: a lamp behind the player matters
+// less than one over the floor in front.
+inline constexpr float kLightFocusDistance = 3.0f;
+
+// Where the player is and the point a little ahead of them that the ranking is about.
+struct LightViewer {
+    Vec3 eye;
+    Vec3 focus;
+};
+
 struct PointLightInfo {
     Vec3 position;
     float range = 10.0f;
@@ -39,10 +49,11 @@ struct InstanceLights {
 };
 
 // The point lights for a mesh whose local bounds are the box of half size `halfExtent` about its
-// origin, placed by `model` (rotation and scale, no shear), seen from `eye`; at most `slots` of them
+// origin, placed by `model` (rotation and scale, no shear), seen by `viewer`; at most `slots` of them
 // (up to kLightsPerInstance). `flatFaces`: the mesh is that box itself, so a light that is in front of
 // none of the faces the eye sees is left out.
 InstanceLights pickInstanceLights(std::span<const PointLightInfo> lights, const Mat4& model, Vec3 halfExtent,
-                                  Vec3 eye, int slots = kLightsPerInstance, bool flatFaces = false);
+                                  const LightViewer& viewer, int slots = kLightsPerInstance,
+                                  bool flatFaces = false);
 
 }  // namespace hp

@@ -1,3 +1,9 @@
+// The OpenGL device. In this file, in order: program, mesh, texture and target bookkeeping; init()
+// (shaders: the lit scene shader at two light counts, the shadow map's, the depth pre-pass's and the
+// UI's; the primitive meshes and their instance attributes); textures and material textures; the
+// shadow map; render targets; drawView() (shadow map, clear, the view's lights as uniforms, depth
+// pre-pass, then the lit pass group by group); drawUi(); endFrame() (the screen's copy to the window);
+// readPixels().
 #include "platform/render/gl_render_device.h"
 
 #include <algorithm>
@@ -533,6 +539,9 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     const Color& amb = view.scene.ambient;
     const float ambient[3] = {amb.r, amb.g, amb.b};
     gl_.Uniform3fv(scene.uniform(gl_, "uAmbient"), 1, ambient);
+    const Vec3 eye = view.view.inverse().transformPoint({0, 0, 0});
+    const float eyeAt[3] = {eye.x, eye.y, eye.z};
+    gl_.Uniform3fv(scene.uniform(gl_, "uEye"), 1, eyeAt);
     const int lights = std::clamp(static_cast<int>(prepared.sceneLights.size()), 0, kMaxSceneLights);
     float pos[kMaxSceneLights * 4] = {}, dir[kMaxSceneLights * 4] = {}, col[kMaxSceneLights * 4] = {};
     for (int i = 0; i < lights; ++i) {

@@ -33,7 +33,6 @@ uniform mat4 uShadowClip;
 uniform int uContact;
 invariant gl_Position;  // the same depth as the depth pre-pass computes, so LEQUAL passes exactly
 out vec3 vWorld;
-out vec3 vViewPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -57,7 +56,6 @@ void main() {
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
-    vViewPos = viewPos.xyz;
     vUv = aUv;
     if (iSurface.x > 0.0 && iSurface.y > 0.0) {
         // Metres from the face's corner over the texture's real size, so the pattern keeps its scale.
@@ -83,7 +81,6 @@ void main() {
 const char* sceneFragmentShader() {
     return R"(
 in vec3 vWorld;
-in vec3 vViewPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -93,6 +90,7 @@ in float vFoot;
 flat in vec4 vPointPosition[HP_POINT_SLOTS];
 flat in vec3 vPointColor[HP_POINT_SLOTS];
 uniform vec3 uAmbient;
+uniform vec3 uEye;  // the camera in the world: fog goes by the distance from it
 // The lights of the whole view: directional and spot.
 uniform int uLightCount;
 uniform vec4 uLightPosition[HP_MAX_SCENE_LIGHTS];   // xyz; w: 0 directional, 2 spot
@@ -167,7 +165,7 @@ void main() {
     light += direct * mix(0.7, 1.0, foot);
     vec3 color = base.rgb * light + vEmission.rgb;
     if (uFogMode >= 0) {
-        float d = length(vViewPos);
+        float d = length(vWorld - uEye);
         float f;
         if (uFogMode == 0) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4);
         else if (uFogMode == 1) f = exp(-uFogParams.z * d);
