@@ -1,7 +1,8 @@
 // CPU cost of building and submitting one frame: 2,000 boxes, 4 lights and a HUD, through the frame
 // renderer alone and through the render system from scene components, on the null and the GL device.
 // The "Textured" cases give every box a repeating surface texture and the directional light shadows (a
-// floor under them catches them): the school's look at high quality.
+// floor under them catches them): the school's look at high quality. "SchoolLamps" adds a level's 36
+// ceiling lamps over the boxes, so each box picks its four from many.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -95,7 +96,8 @@ void frameRendererFrame(benchmark::State& state, std::unique_ptr<RenderDevice> d
     state.counters["instances"] = stats.instances;
 }
 
-void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device, bool textured = false) {
+void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device, bool textured = false,
+                 int schoolLamps = 0) {
     Engine engine;
     registerRenderTypes(engine.registry());
     RenderSystemSettings settings;
@@ -116,6 +118,12 @@ void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device, 
             light.shadows = true;
             l.transform().setRotation(Quat::euler(60, 20, 0));
         }
+    }
+    for (int i = 0; i < schoolLamps; ++i) {
+        GameObject& l = engine.createObject("Lamp" + std::to_string(i));
+        l.transform().setPosition(
+            {static_cast<float>(i % 9) * 9 - 36, 3, 6 + static_cast<float>(i / 9) * 14});
+        l.addComponent<Light>().range = 9.6f;
     }
     GameObject& level = engine.createObject("Level");
     for (int i = 0; i < kBoxes; ++i) {
@@ -167,6 +175,10 @@ void BM_RenderSystem_Null_TexturedShadows(benchmark::State& state) {
     systemFrame(state, std::make_unique<NullRenderDevice>(), true);
 }
 
+void BM_RenderSystem_Null_TexturedShadowsSchoolLamps(benchmark::State& state) {
+    systemFrame(state, std::make_unique<NullRenderDevice>(), true, 36);
+}
+
 void BM_RenderSystem_GL_TexturedShadows(benchmark::State& state) {
     GlWindow gl;
     auto device = gl.device();
@@ -176,6 +188,7 @@ void BM_RenderSystem_GL_TexturedShadows(benchmark::State& state) {
 
 BENCHMARK(BM_FrameRenderer_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_Null_TexturedShadows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystem_Null_TexturedShadowsSchoolLamps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_GL_TexturedShadows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRenderer_GL)->Unit(benchmark::kMicrosecond);

@@ -134,6 +134,7 @@ TEST(LightPicker, TheBatcherHandsEachItemItsOwnLampsAndTheSunToAll) {
     LightData& sun = lights.emplace_back();
     sun.type = LightType::Directional;
     lamp({20, 2, 31});
+    lamp({0, 2, 60});  // in sight, reaching neither desk: five lamps in sight, more than an item's slots
     RenderView v;
     v.view = cameraViewMatrix({0, 3, 0}, Quat::identity());  // above the desks: their tops show
     v.projection = Mat4::perspective(90, 1.0f, 0.3f, 500);
@@ -145,7 +146,7 @@ TEST(LightPicker, TheBatcherHandsEachItemItsOwnLampsAndTheSunToAll) {
     PreparedView prepared = batcher.prepare(v);
     ASSERT_EQ(prepared.sceneLights.size(), 1u);
     EXPECT_EQ(prepared.sceneLights[0].type, LightType::Directional);
-    ASSERT_EQ(prepared.pointLights.size(), 4u);  // the one behind the camera is not offered
+    ASSERT_EQ(prepared.pointLights.size(), 5u);  // the one behind the camera is not offered
     ASSERT_EQ(prepared.instances.size(), 2u);
     for (const InstanceData& d : prepared.instances) {
         const float x = d.model[12];

@@ -151,6 +151,17 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
         if (a.key != b.key) return a.key < b.key;
         return a.index < b.index;
     });
+    // With no more point lights in sight than an instance has slots, every lit instance takes them all
+    // (one out of reach or behind a face adds nothing in the shader anyway) and nothing is ranked.
+    const bool everyLight = static_cast<int>(pointInfo_.size()) <= slots;
+    InstanceLights all;
+    if (everyLight) {
+        all.count = static_cast<int>(pointInfo_.size());
+        for (int k = 0; k < all.count; ++k) {
+            all.index[k] = k;
+            all.weight[k] = 1.0f;
+        }
+    }
     instances_.reserve(entries_.size());
     for (const SortEntry& e : entries_) {
         const DrawItem& item = view.items[e.index];
@@ -163,9 +174,10 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
         InstanceData& d = instances_.emplace_back();
         fillInstance(d, item);
         if (!item.material.unlit && !pointInfo_.empty())
-            setLights(d,
-                      pickInstanceLights(pointInfo_, item.model, meshHalfExtent_[static_cast<int>(item.mesh)],
-                                         viewer, slots, item.mesh == MeshKind::Box));
+            setLights(d, everyLight ? all
+                                    : pickInstanceLights(pointInfo_, item.model,
+                                                         meshHalfExtent_[static_cast<int>(item.mesh)], viewer,
+                                                         slots, item.mesh == MeshKind::Box));
         ++groups_.back().count;
     }
     PreparedView prepared;

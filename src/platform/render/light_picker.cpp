@@ -1,6 +1,7 @@
 #include "platform/render/light_picker.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hp {
 
@@ -11,6 +12,7 @@ struct OrientedBox {
     Vec3 axis[3];
     float inverseLengthSquared[3];
     float half[3];
+    float radius;  // of the sphere round the box: a light whose reach misses it misses the box
 
     // Where `p` is along each axis in half sizes: beyond +-1 is outside that pair of faces.
     void local(Vec3 p, float out[3]) const {
@@ -44,12 +46,15 @@ OrientedBox boxOf(const Mat4& model, Vec3 halfExtent) {
     OrientedBox b;
     b.centre = {model.m[12], model.m[13], model.m[14]};
     const float half[3] = {halfExtent.x, halfExtent.y, halfExtent.z};
+    float r2 = 0.0f;
     for (int i = 0; i < 3; ++i) {
         b.axis[i] = {model.m[i * 4], model.m[i * 4 + 1], model.m[i * 4 + 2]};
         float l2 = b.axis[i].lengthSquared();
         b.inverseLengthSquared[i] = l2 > 1e-12f ? 1.0f / l2 : 0.0f;
         b.half[i] = half[i];
+        r2 += half[i] * half[i] * l2;
     }
+    b.radius = std::sqrt(r2);
     return b;
 }
 
@@ -76,7 +81,9 @@ InstanceLights pickInstanceLights(std::span<const PointLightInfo> lights, const 
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const PointLightInfo& l = lights[i];
         if (l.range <= 0.0f) continue;
-        // A light whose reach misses the whole box adds nothing to it.
+        // A light whose reach misses the whole box adds nothing to it (the bounding sphere first: cheap).
+        const float around = box.radius + l.range;
+        if ((l.position - box.centre).lengthSquared() >= around * around) continue;
         if ((box.nearestPoint(l.position) - l.position).lengthSquared() >= l.range * l.range) continue;
         if (flatFaces && !box.sharesAFace(eyeLocal, l.position)) continue;
         Candidate c{distance(l.position, seen) / l.range, static_cast<int>(i)};
