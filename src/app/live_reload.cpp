@@ -8,6 +8,7 @@
 
 #include "app/game_host.h"
 #include "level/game_manager.h"
+#include "level/ui_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/files/run_program.h"
 #include "platform/render/render_system.h"
@@ -184,7 +185,10 @@ std::optional<LiveReload::Kept> LiveReload::keep() const {
     std::vector<GameObject*> views;
     viewObjects(*player, views);
     for (auto* v : views) k.viewRotations.emplace_back(v->path(), v->transform().localRotation());
-    if (auto* gm = e.findComponent<GameManager>(true)) k.clock = gm->currentTimeValue;
+    if (auto* gm = e.findComponent<GameManager>(true)) {
+        k.clock = gm->currentTimeValue;
+        k.inPlay = gm->gameStarted;
+    }
     return k;
 }
 
@@ -253,6 +257,9 @@ bool LiveReload::beforeFrame() {
         if (kept) {
             restore(*kept);
             pendingClock_ = kept;
+            // The HUD starts on the first frame: told now, it skips the opening.
+            if (kept->inPlay)
+                if (auto* ui = e.findComponent<UIController>(true)) ui->openInPlay = true;
         }
         lastMilliseconds_ = millisecondsSince(began);
         e.log().info("live: reloaded " + scene + " in " +

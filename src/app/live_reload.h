@@ -3,7 +3,8 @@
 // by the level tool, the level's wiring file (tools/levels/NAME.json, or examples/levels/NAME.json for a
 // level outside the game's list) and the school plan. After a save it rebuilds the scene
 // (through tools/levels/make_levels.py first when a level source changed) and puts the player back where
-// they stood, looking where they looked, with the level's clock where it was. A change that brings
+// they stood, looking where they looked, with the level's clock where it was; a level that was in play
+// opens in play again, without its title card and task intro. A change that brings
 // faults loads nothing: the running scene stays, and faults() lists them until a later save fixes them.
 #pragma once
 
@@ -52,6 +53,7 @@ class LiveReload {
         Quat rotation;
         std::vector<std::pair<std::string, Quat>> viewRotations;  // path -> local rotation
         std::optional<float> clock;                               // GameManager.currentTimeValue
+        bool inPlay = false;  // past the intro's START (GameManager.gameStarted): the reload stays in play
     };
     void follow(const std::string& scene);
     std::vector<std::filesystem::path> filesOf(const std::string& scene) const;

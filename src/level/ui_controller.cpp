@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/host/services_system.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_tweens.h"
 
@@ -42,7 +43,18 @@ void playSourceOn(const Ref<GameObject>& obj) {
 void UIController::onStart() {
     engine().time().timeScale = 1;
     gm = Ref<GameManager>(gameManagerOf(engine()));
+    if (openInPlay) {
+        enterPlay();
+        return;
+    }
     startSequence("StartingShashka", StartingShashka());
+}
+
+void UIController::enterPlay() {
+    for (const Ref<GameObject>* opening : {&levelTitle, &FadePanel, &Tutorial_Intro_Panel})
+        setActive(*opening, false);
+    EnableMobileControls();
+    if (GameManager* manager = gm.get()) manager->LevelStarted();
 }
 
 GameObject* UIController::levelManagerObject() const {
@@ -74,6 +86,9 @@ Sequence UIController::StartingShashka() {
 // ---- pause and controls -------------------------------------------------------------------------------
 
 void UIController::PauseGame() {
+    // A second press of the pause button while the panel is up (it is not covered), or one after the level
+    // ended: toggling again would shut the panel and leave the game standing still with no way on.
+    if (pausedOrOver()) return;
     requestAd(engine(), "SHOW_BANNER", "OnPause");
     requestAd(engine(), "SHOW_INTERTITIAL", "OnPause");
     setActive(controls, false);
@@ -94,11 +109,39 @@ void UIController::ResumeGame() {
 
 void UIController::onAppPause(bool paused) {
     if (!paused || engine().time().timeScale <= 0) return;  // already stopped: paused or an end panel
-    const GameObject* pause = PausePanel.get();
-    if (pause && pause->activeSelf()) return;
-    for (const GameObject* panel : {LevelCompletePanel.get(), LevelFailedPanel.get(), loading.get()})
-        if (panel && panel->activeSelf()) return;
+    if (pausedOrOver()) return;
     PauseGame();
+}
+
+bool UIController::pausedOrOver() const {
+    const GameObject* pause = PausePanel.get();
+    if (pause && pause->activeSelf()) {
+        const auto* tween = pause->getComponent<UiToggleTween>();
+        if (!tween || tween->isOpen()) return true;
+    }
+    for (const GameObject* panel : {LevelCompletePanel.get(), LevelFailedPanel.get(), loading.get()})
+        if (panel && panel->activeSelf()) return true;
+    return false;
+}
+
+// A panel counts as open from its opening until its close begins: the HUD comes back as it shrinks.
+PanelCover::Panel UIController::openPanel() const {
+    auto open = [](const Ref<GameObject>& panel) {
+        const GameObject* p = panel.get();
+        if (!p || !p->activeInHierarchy()) return false;
+        const auto* tween = p->getComponent<UiToggleTween>();
+        return !tween || tween->isOpen();
+    };
+    if (open(levelTitle) || open(Tutorial_Intro_Panel) || open(loading)) return PanelCover::Panel::FullScreen;
+    if (open(PausePanel) || open(LevelCompletePanel) || open(LevelFailedPanel))
+        return PanelCover::Panel::Window;
+    return PanelCover::Panel::None;
+}
+
+void UIController::onLateUpdate() {
+    const GameObject* pause = PausePanel.get();
+    const Canvas* hud = pause ? pause->getComponentInParent<Canvas>() : nullptr;
+    cover_.update(engine(), openPanel(), hud);
 }
 
 void UIController::DisableMobileControls() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "level/panel_cover.h"
 #include "platform/core/ref.h"
 #include "platform/core/reflect.h"
 #include "platform/core/script.h"
@@ -27,6 +28,9 @@ class UIController : public Script {
     Ref<GameObject> timer_UI;  // holds the countdown text
     std::string buttonPress;   // clip path of the button sound
     Ref<GameObject> loading;   // overlay shown while leaving for the menu
+    // Set before the level's first frame, when a level being played is built again (a live reload): the
+    // level opens straight in play, without its title card and task intro.
+    bool openInPlay = false;
 
     // --- opening ---------------------------------------------------------------------------------------
     Sequence StartingShashka();
@@ -54,6 +58,8 @@ class UIController : public Script {
     // Losing the window's focus (or the app going to the background) pauses a running level as the pause
     // button does; coming back leaves it paused for the player to resume.
     void onAppPause(bool paused) override;
+    // After the frame's updates: hides what would draw over an open panel (and brings it back after).
+    void onLateUpdate() override;
     static void reflect(ClassBuilder<UIController>& c);
 
   private:
@@ -62,6 +68,13 @@ class UIController : public Script {
     void setCarCameraListener(bool on);
     void logProgression(const char* action);
     GameObject* levelManagerObject() const;
+    PanelCover::Panel openPanel() const;
+    // The pause panel is open (not closing), or an end panel or the loading overlay is up.
+    bool pausedOrOver() const;
+    // What the intro's START leaves: the opening's panels shut, the controls on, the countdown running.
+    void enterPlay();
+
+    PanelCover cover_;
 };
 
 }  // namespace hp

@@ -3,6 +3,7 @@
 #include "common/names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/touch_pad.h"
 #include "platform/ui/ui_button.h"
 #include "player/throwing_script.h"
@@ -18,7 +19,8 @@ void ThrowButtonScript::onCreate() {
 // through the aim pad, which passes the look axes through when no finger is on it.
 void ThrowButtonScript::onUpdate() {
     const Input& in = engine().input();
-    if (in.getButtonDown("Throw")) OnThrowButtonDown();
+    // A button hidden under an open panel (pause, an end panel) cannot be pressed by its key either.
+    if (in.getButtonDown("Throw") && shown()) OnThrowButtonDown();
     if (in.getButtonUp("Throw")) OnThrowButtonUp();
 }
 
@@ -31,6 +33,11 @@ void ThrowButtonScript::onStart() {
         tcNormal = Ref<TouchPad>(look->getComponent<TouchPad>());
         tcMouse = Ref<TouchPad>(look->getComponent<TouchPad>());
     }
+}
+
+bool ThrowButtonScript::shown() const {
+    const auto* canvas = gameObject().getComponentInParent<Canvas>();
+    return !canvas || canvas->enabled();
 }
 
 bool ThrowButtonScript::interactable() const {

@@ -36,6 +36,7 @@ class ThrowButtonScript : public Script {
 
   private:
     bool interactable() const;
+    bool shown() const;  // its canvas draws (the panels hide it while they are open)
 };
 
 }  // namespace hp

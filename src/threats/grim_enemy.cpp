@@ -48,6 +48,20 @@ void Grim_Enemy::startRandomClip(const Ref<AudioSource>& source, const std::vect
     s->play();
 }
 
+bool Grim_Enemy::walking() const {
+    const NavMeshAgent* agent = nav.get();
+    if (!agent || !agent->isActiveAndEnabled() || agent->isStopped()) return false;
+    const Vec3 v = agent->velocity();
+    return v.x * v.x + v.z * v.z > kWalkingSpeed * kWalkingSpeed;
+}
+
+void Grim_Enemy::stepIfWalking() {
+    // A guard standing on his post (or at a waypoint while the player is near) makes no footsteps.
+    if (!walking()) return;
+    if (AudioSource* steps = footstepsAS.get(); steps && !steps->isPlaying())
+        startRandomClip(footstepsAS, footstepsSounds, footstepsVolume);
+}
+
 void Grim_Enemy::GotoNextPoint() {
     setBool("isChasing", true);
     if (NavMeshAgent* agent = nav.get()) agent->speed = ownRandom().range(minSpeed * 0.5f, maxSpeed * 0.5f);
@@ -102,8 +116,7 @@ void Grim_Enemy::onUpdate() {
                 setBool("MovingAttack", false);
             }
             setBillboard(false);
-            if (AudioSource* steps = footstepsAS.get(); steps && !steps->isPlaying())
-                startRandomClip(footstepsAS, footstepsSounds, footstepsVolume);
+            stepIfWalking();
         }
         if (followingPlayer) run = distance >= runDistance;
     }
@@ -159,8 +172,7 @@ void Grim_Enemy::ChaseTarget() {
             if (agent) agent->speed = random.range(minSpeed, maxSpeed);
             setBool("Run", false);
         }
-        if (AudioSource* steps = footstepsAS.get(); steps && !steps->isPlaying())
-            startRandomClip(footstepsAS, footstepsSounds, footstepsVolume);
+        stepIfWalking();
         return;
     }
     if (player && !playerMovingOrGone() && !playerHidden) {

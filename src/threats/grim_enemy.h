@@ -82,6 +82,10 @@ class Grim_Enemy : public Script {
     void setBillboard(bool on);
     void startRandomClip(const Ref<AudioSource>& source, const std::vector<std::string>& clips, float volume);
     bool playerMovingOrGone() const;
+    // The agent is on its way (faster than kWalkingSpeed over the floor); footsteps play only then.
+    bool walking() const;
+    void stepIfWalking();
+    static constexpr float kWalkingSpeed = 0.2f;  // m/s
 };
 
 // Turns the enemy about its vertical axis to face the player's camera; the enemy switches it on while

@@ -14,11 +14,14 @@
 namespace hp {
 
 void Grim_SecurityCamera::onUpdate() {
+    const Time& time = engine().time();
     const Vec3 e = transform().eulerAngles();
-    const float t = static_cast<float>(engine().time().realtimeSinceStartup);
+    // The sweep runs on the level's clock: every camera of a level is at the same point of its swing
+    // however long the player spent in the menus, and it holds still while the game is paused.
+    const float t = static_cast<float>(time.sceneTime);
     // The step is scaled by the frame's share of a 60 fps frame (exactly 1 at 60 fps), so the sweep is
     // as wide at any frame rate as it has always been at 60.
-    const float frames = engine().time().unscaledDeltaTime / kSweepReferenceFrame;
+    const float frames = time.deltaTime / kSweepReferenceFrame;
     transform().setEulerAngles({e.x, e.y + std::sin(t) * rotationAmount * frames, e.z});
 }
 

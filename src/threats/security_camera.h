@@ -1,4 +1,4 @@
-// Security cameras: the sweep from side to side on the real-time clock (as wide at every frame rate), the HUD
+// Security cameras: the sweep from side to side on the level's clock (as wide at every frame rate), the HUD
 // tally of broken cameras (also used for egged students: "3 / 6"), and the monitor that shows a camera's
 // view.
 #pragma once

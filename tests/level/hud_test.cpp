@@ -115,6 +115,39 @@ TEST(HudPause, PauseAndResume) {
     EXPECT_LT(f.gm().currentTimeValue, left);
 }
 
+// The pause button stays on screen beside the pause panel: pressing it again (or after the level ended)
+// must not shut the panel and leave the game standing still with nothing to resume it.
+TEST(HudPause, ThePauseButtonDoesNothingWhilePausedOrAfterTheEnd) {
+    LevelFixture f;
+    f.load(levelSceneJson());
+    f.frames(1);
+    f.gm().LevelStarted();
+    f.ui().PauseGame();
+    f.seconds(1);
+    f.ui().PauseGame();
+    f.seconds(1);
+    EXPECT_TRUE(isOpen(f, "MyUI/PausePanel"));
+    EXPECT_TRUE(f.active("MyUI/PausePanel"));
+    EXPECT_EQ(f.soundCount("Audio/ButtonClick"), 1);
+    f.ui().ResumeGame();
+    EXPECT_EQ(f.timeScale(), 1);
+
+    for (bool won : {true, false}) {
+        LevelFixture ended;
+        ended.load(levelSceneJson());
+        ended.frames(1);
+        if (won)
+            ended.ui().LevelComplete();
+        else
+            ended.ui().LevelFailed(1);
+        ended.frames(1);
+        ended.ui().PauseGame();
+        ended.seconds(1);
+        EXPECT_FALSE(ended.active("MyUI/PausePanel")) << (won ? "completed" : "failed");
+        EXPECT_EQ(ended.soundCount("Audio/ButtonClick"), 0) << (won ? "completed" : "failed");
+    }
+}
+
 TEST(HudPause, CarCameraListenerIsSwitchedWhenThereIsOne) {
     LevelFixture f;
     f.load(levelSceneJson(

@@ -105,6 +105,37 @@ TEST(EnemyPatrol, StopsAtAReachedWaypointWhileThePlayerIsNearAndWalksOnOnceTheyL
     EXPECT_TRUE(f.object("T_Teacher/StepsAudio").getComponent<AudioSource>()->isPlaying());
 }
 
+int footsteps(ThreatFixture& f) {
+    return f.soundCount("Audio/EnemyFootstep1") + f.soundCount("Audio/EnemyFootstep2");
+}
+
+// Footsteps sound only while the enemy walks: a guard who has reached his post, or one who does not
+// patrol, stands in silence; one walking his route keeps stepping.
+TEST(EnemyPatrol, FootstepsPlayOnlyWhileTheEnemyWalks) {
+    struct Case {
+        const char* what;
+        json fields;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"on his post", {{"points", {"Post"}}}, false},
+        {"not patrolling", {{"points", {"W0", "W1"}}, {"isPatroling", false}}, false},
+        {"walking his route", {{"points", {"W0", "W1"}}}, true},
+    };
+    for (const Case& c : cases) {
+        ThreatFixture f;
+        f.load(threatScene({waypointObject("Post", {1, 0, 0}), waypointObject("W0", {0, 0, 8}),
+                            waypointObject("W1", {8, 0, 8}), blindTeacher(c.fields)}));
+        f.seconds(3);  // time to reach the post
+        const int before = footsteps(f);
+        f.seconds(8);
+        if (c.walks)
+            EXPECT_GE(footsteps(f) - before, 8) << c.what;
+        else
+            EXPECT_EQ(footsteps(f) - before, 0) << c.what;
+    }
+}
+
 TEST(EnemyPatrol, AnEnemyThatDoesNotPatrolStaysUntilChased) {
     ThreatFixture f;
     f.load(threatScene({waypointObject("W0", {0, 0, 6}), waypointObject("W1", {6, 0, 6}),

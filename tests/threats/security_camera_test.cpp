@@ -1,10 +1,11 @@
-// Security cameras: the real-time sweep, as wide at every frame rate, the broken-camera
+// Security cameras: the sweep on the level's clock, as wide at every frame rate, the broken-camera
 // tally, and the monitor's switches.
 #include "threats/security_camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/ui/ui_text.h"
@@ -56,21 +57,67 @@ TEST(SecurityCamera, AtSixtyFramesASecondEachStepIsSinTimesTheAmount) {
     auto& replica = f.object("Replica").transform();
     for (int i = 0; i < 200; ++i) {
         f.frames(1, 1.0f / 60);
-        const float t = static_cast<float>(f.engine().time().realtimeSinceStartup);
+        const float t = static_cast<float>(f.engine().time().sceneTime);
         const Vec3 e = replica.eulerAngles();
         replica.setEulerAngles({e.x, e.y + std::sin(t) * 0.5f, e.z});
         ASSERT_EQ(cam.rotation(), replica.rotation()) << "frame " << i;
     }
 }
 
-TEST(SecurityCamera, TheSweepGoesOnWhileTheGameIsPaused) {
+// The yaw of a fresh camera after each of `frames` frames of `dt`, in a fixture that first spent
+// `before` seconds in another scene (the menus).
+std::vector<float> sweepAfter(float before, int frames, float dt = 1.0f / 60) {
+    ThreatFixture f;
+    if (before > 0) {
+        f.load(threatScene(json::array()), "Menu");
+        f.seconds(before);
+    }
+    f.load(threatScene(json::array({sweepingCamera(0.5f)})));
+    std::vector<float> yaws;
+    for (int i = 0; i < frames; ++i) {
+        f.frames(1, dt);
+        yaws.push_back(f.object("SecCam").transform().eulerAngles().y);
+    }
+    return yaws;
+}
+
+// However long the player spent in the menus (here 0, 1.7 and 4.25 s, none a whole sweep), the camera
+// swings the same way from the level's first frame.
+TEST(SecurityCamera, TheSweepStartsWithTheLevelNotWithTheGame) {
+    const std::vector<float> fresh = sweepAfter(0, 240);
+    for (float before : {1.7f, 4.25f}) {
+        const std::vector<float> later = sweepAfter(before, 240);
+        for (size_t i = 0; i < fresh.size(); ++i)
+            ASSERT_NEAR(deltaAngle(fresh[i], later[i]), 0, 1e-3f)
+                << "frame " << i << " after " << before << " s";
+    }
+}
+
+// Paused, the camera holds still; resumed, it goes on from where it stood, as if the pause had not
+// been: its swing is the unpaused one, one pause later.
+TEST(SecurityCamera, TheSweepHoldsStillWhileTheGameIsPaused) {
     ThreatFixture f;
     f.load(threatScene(json::array({sweepingCamera(0.5f)})));
-    f.frames(10);
+    auto& cam = f.object("SecCam").transform();
+    f.frames(50);
     f.engine().time().timeScale = 0;
-    const float before = f.object("SecCam").transform().eulerAngles().y;
-    f.frames(30);
-    EXPECT_GT(std::fabs(deltaAngle(before, f.object("SecCam").transform().eulerAngles().y)), 1);
+    const float before = cam.eulerAngles().y;
+    f.frames(90);
+    EXPECT_NEAR(deltaAngle(before, cam.eulerAngles().y), 0, 1e-4f);
+    f.engine().time().timeScale = 1;
+    f.frames(100);
+    const std::vector<float> unpaused = sweepAfter(0, 150);
+    EXPECT_NEAR(deltaAngle(unpaused.back(), cam.eulerAngles().y), 0, 1e-3f);
+}
+
+// At half speed, 60 frames a second sweep as 120 frames a second do at full speed.
+TEST(SecurityCamera, TheSweepFollowsTheTimeScale) {
+    ThreatFixture f;
+    f.load(threatScene(json::array({sweepingCamera(0.5f)})));
+    f.engine().time().timeScale = 0.5f;
+    f.frames(300);
+    const std::vector<float> fullSpeed = sweepAfter(0, 300, 1.0f / 120);
+    EXPECT_NEAR(deltaAngle(fullSpeed.back(), f.object("SecCam").transform().eulerAngles().y), 0, 1e-3f);
 }
 
 json counterScene() {

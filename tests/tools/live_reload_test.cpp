@@ -13,6 +13,7 @@
 #include "app/faults_panel.h"
 #include "level/game_manager.h"
 #include "level_copy.h"
+#include "platform/ui/ui_system.h"
 
 namespace hp::test {
 namespace {
@@ -172,6 +173,40 @@ TEST_P(LiveReloadTest, TheLevelsClockIsKeptAcrossAReload) {
     manager = fixture.engine().findComponent<GameManager>(true);
     ASSERT_NE(manager, nullptr);
     EXPECT_NEAR(manager->currentTimeValue, 123.5f, 1e-3f) << "not the level's full 300 s";
+}
+
+// A level maker who saves while playing stays in play: no title card, no task intro, the controls on
+// and the countdown running on from where it stood. One who saves before START sees the opening again.
+TEST_P(LiveReloadTest, ALevelInPlayStaysInPlayAndOneAtItsIntroOpensAgain) {
+    auto shows = [&](const std::string& path) { return fixture.object(path).activeInHierarchy(); };
+    // Before START: the opening plays again.
+    moveCabinet(files.scene("Level1"), -9.5f);
+    ASSERT_TRUE(untilReloadTried(fixture, *live));
+    fixture.frames(1, kDt);
+    live->afterFrame();
+    EXPECT_TRUE(shows("MyUI/LevelTitle"));
+    fixture.seconds(6, kDt);
+    ASSERT_TRUE(shows("MyUI/IntroPanel"));
+    ASSERT_TRUE(fixture.game().ui()->clickButton(fixture.object("MyUI/IntroPanel/Window/StartButton")));
+    fixture.seconds(2, kDt);
+    auto* manager = fixture.engine().findComponent<GameManager>(true);
+    ASSERT_TRUE(manager && manager->gameStarted);
+    const float left = manager->currentTimeValue;
+
+    moveCabinet(files.scene("Level1"), -9.0f);
+    ASSERT_TRUE(untilReloadTried(fixture, *live));
+    for (int i = 0; i < 60; ++i) {
+        fixture.frames(1, kDt);
+        live->afterFrame();
+        for (const char* opening : {"MyUI/LevelTitle", "MyUI/IntroPanel", "MyUI/FadePanel"})
+            ASSERT_FALSE(shows(opening)) << opening << " on frame " << i << " after the reload";
+    }
+    EXPECT_TRUE(shows("MyUI/Controls"));
+    manager = fixture.engine().findComponent<GameManager>(true);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->gameStarted);
+    EXPECT_LT(manager->currentTimeValue, left);
+    EXPECT_GT(manager->currentTimeValue, left - 1.5f) << "the clock ran on from where it stood";
 }
 
 TEST_P(LiveReloadTest, AChangedLevelSourceIsRebuiltByTheLevelTool) {

@@ -41,6 +41,7 @@ void Engine::runFrame(float dt) {
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += static_cast<double>(time_.deltaTime);
+    time_.sceneTime += static_cast<double>(time_.deltaTime);
     time_.unscaledTime += static_cast<double>(dt);
     time_.realtimeSinceStartup += static_cast<double>(dt);
     ++time_.frameCount;
@@ -528,6 +529,7 @@ void Engine::performSceneLoad() {
     sceneSettings_ = built->settings;
     physicsAccumulator_ = 0;
     time_.fixedStepLag = 0;
+    time_.sceneTime = 0;
     place(built->roots);
     for (auto& s : systems_) s->afterSceneLoad();
     if (onSceneLoaded) onSceneLoaded();

@@ -154,6 +154,7 @@ void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
 // object. Shared so a dispatch in progress keeps its list when a callback changes the components.
 using Listeners = std::vector<std::shared_ptr<Component>>;
 
+// One record per collider, all of them in one array (see tracked_).
 struct PhysicsSystem::Tracked {
     // What every step reads of every collider, static ones included, first: one cache line.
     Role role = Role::Static;
@@ -174,6 +175,8 @@ struct PhysicsSystem::Tracked {
     std::shared_ptr<const Listeners> listeners;
     const GameObject* listenerBody = nullptr;  // the rigid body's object when it is another one
     std::uint64_t listenerVersion = ~0ull, listenerBodyVersion = ~0ull;
+
+    bool live() const { return collider != nullptr; }
 };
 
 namespace {
@@ -187,21 +190,24 @@ void collectScripts(const GameObject& object, Listeners& out) {
 
 PhysicsSystem::PhysicsSystem() : physics_(*this) {}
 PhysicsSystem::~PhysicsSystem() {
-    for (auto& t : tracked_) {
-        t->collider->body_ = kNoBody;
-        t->collider->system_ = nullptr;
-        if (t->rigidbody) t->rigidbody->body_ = kNoBody;
+    for (Tracked& t : tracked_) {
+        if (!t.live()) continue;
+        t.collider->body_ = kNoBody;
+        t.collider->system_ = nullptr;
+        if (t.rigidbody) t.rigidbody->body_ = kNoBody;
     }
     for (Collider* c : pending_) c->system_ = nullptr;
     for (Area2D* a : areas_) a->system_ = nullptr;
 }
 
 PhysicsSystem::Tracked* PhysicsSystem::trackedOf(BodyId body) const {
-    return body.value < byBody_.size() ? byBody_[body.value] : nullptr;
+    if (body.value >= byBody_.size() || byBody_[body.value] == 0) return nullptr;
+    return const_cast<Tracked*>(&tracked_[byBody_[body.value] - 1]);
 }
 
 PhysicsSystem::Tracked* PhysicsSystem::find(const Collider& c) const {
-    return trackedOf(c.body_);
+    Tracked* t = trackedOf(c.body_);
+    return t && t->collider == &c ? t : nullptr;
 }
 
 Collider* PhysicsSystem::colliderOf(BodyId body) const {
@@ -218,12 +224,13 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(Collider& c) {
     if (c.system_ != this) return;
     std::erase(pending_, &c);
-    for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
-        if ((*it)->collider != &c) continue;
-        destroyBody(**it);
-        std::erase(simulated_, it->get());
-        tracked_.erase(it);
-        break;
+    if (Tracked* t = find(c)) {
+        const auto slot = static_cast<std::uint32_t>(t - tracked_.data());
+        destroyBody(*t);
+        std::erase(simulated_, slot);
+        *t = Tracked{};  // the slot is free for the next collider made
+        freeSlots_.push_back(slot);
+        --liveColliders_;
     }
     c.system_ = nullptr;
     c.body_ = kNoBody;
@@ -233,9 +240,10 @@ void PhysicsSystem::rigidbodyChanged(Rigidbody& rb) {
     // Colliders under the rigid body are made again so they pick up (or drop) the simulation.
     GameObject& owner = rb.gameObject();
     std::vector<Collider*> again;
-    for (auto& t : tracked_) {
-        GameObject& o = t->collider->gameObject();
-        if (&o == &owner || o.isChildOf(owner)) again.push_back(t->collider);
+    for (const Tracked& t : tracked_) {
+        if (!t.live()) continue;
+        GameObject& o = *t.object;
+        if (&o == &owner || o.isChildOf(owner)) again.push_back(t.collider);
     }
     for (Collider* c : again) {
         removeCollider(*c);
@@ -256,18 +264,18 @@ void PhysicsSystem::flush() {
 }
 
 void PhysicsSystem::createBody(Collider& c) {
-    auto t = std::make_unique<Tracked>();
-    t->collider = &c;
-    t->object = &c.gameObject();
-    t->transform = &c.transform();
-    t->shape = shapeOf(c);
-    t->raw = rawOf(c, c.kind());
-    t->trigger = c.isTrigger && c.kind() != Collider::Kind::Mover;
-    t->layer = c.gameObject().layer();
+    Tracked t;
+    t.collider = &c;
+    t.object = &c.gameObject();
+    t.transform = &c.transform();
+    t.shape = shapeOf(c);
+    t.raw = rawOf(c, c.kind());
+    t.trigger = c.isTrigger && c.kind() != Collider::Kind::Mover;
+    t.layer = c.gameObject().layer();
     const Transform& tr = c.transform();
     const Quat rotation = tr.rotation();
-    const Vec3 position = tr.position() + rotation * t->shape.offset;
-    if (!finite(position) || !finite(t->shape.shape) || !finite(t->shape.offset)) {
+    const Vec3 position = tr.position() + rotation * t.shape.offset;
+    if (!finite(position) || !finite(t.shape.shape) || !finite(t.shape.offset)) {
         engine().log().error("Physics: " + describe(c) +
                              " has a position or size that is not a number; it is left out of physics");
         return;
@@ -284,59 +292,69 @@ void PhysicsSystem::createBody(Collider& c) {
         const auto& m = static_cast<const CharacterController&>(c);
         physics::MoverDesc d;
         d.position = position;
-        d.radius = t->shape.shape.radius;
-        d.height = t->shape.shape.height;
+        d.radius = t.shape.shape.radius;
+        d.height = t.shape.shape.height;
         d.stepOffset = m.stepOffset;
         d.slopeLimit = m.slopeLimit;
         d.skinWidth = std::max(0.001f, m.skinWidth);
-        d.layer = t->layer;
-        t->role = Role::Mover;
-        t->body = world_.createMover(d);
+        d.layer = t.layer;
+        t.role = Role::Mover;
+        t.body = world_.createMover(d);
     } else {
         physics::BodyDesc d;
-        d.shape = t->shape.shape;
+        d.shape = t.shape.shape;
         d.position = position;
         d.rotation = rotation;
-        d.trigger = t->trigger;
-        d.layer = t->layer;
-        d.friction = t->friction = c.friction;
-        d.restitution = t->bounciness = c.bounciness;
+        d.trigger = t.trigger;
+        d.layer = t.layer;
+        d.friction = t.friction = c.friction;
+        d.restitution = t.bounciness = c.bounciness;
         Rigidbody* rb = c.attachedRigidbody();
         if (rb && !rb->body_ && &rb->gameObject() == &c.gameObject()) {
-            t->role = Role::Dynamic;
-            t->rigidbody = rb;
-            t->bodyState = bodyStateOf(*rb);
+            t.role = Role::Dynamic;
+            t.rigidbody = rb;
+            t.bodyState = bodyStateOf(*rb);
             d.motion = rb->isKinematic ? physics::Motion::Kinematic : physics::Motion::Dynamic;
             d.mass = rb->mass;
             d.useGravity = rb->useGravity;
             d.linearDamping = dampingFor(rb->drag, engine().time().fixedDeltaTime);
             d.angularDamping = dampingFor(rb->angularDrag, engine().time().fixedDeltaTime);
         } else if (rb) {
-            t->role = Role::Follower;
-            t->rigidbody = rb;
+            t.role = Role::Follower;
+            t.rigidbody = rb;
             d.motion = physics::Motion::Kinematic;
         } else if (hasAgent(c.gameObject())) {
-            t->role = Role::Kinematic;
+            t.role = Role::Kinematic;
             d.motion = physics::Motion::Kinematic;
         } else {
-            t->role = Role::Static;
+            t.role = Role::Static;
         }
-        t->body = world_.createBody(d);
-        if (t->role == Role::Dynamic) {
-            t->rigidbody->body_ = t->body;
-            world_.setLinearVelocity(t->body, t->rigidbody->storedVelocity_);
-            world_.setAngularVelocity(t->body, t->rigidbody->storedAngularVelocity_);
-        } else if (t->role == Role::Follower && t->rigidbody->body_) {
-            world_.ignoreCollision(t->body, t->rigidbody->body_, true);
+        t.body = world_.createBody(d);
+        if (t.role == Role::Dynamic) {
+            t.rigidbody->body_ = t.body;
+            world_.setLinearVelocity(t.body, t.rigidbody->storedVelocity_);
+            world_.setAngularVelocity(t.body, t.rigidbody->storedAngularVelocity_);
+        } else if (t.role == Role::Follower && t.rigidbody->body_) {
+            world_.ignoreCollision(t.body, t.rigidbody->body_, true);
         }
     }
-    t->change = tr.changeCount();
-    c.body_ = t->body;
-    if (byBody_.size() <= t->body.value) byBody_.resize(t->body.value + 1, nullptr);
-    byBody_[t->body.value] = t.get();
-    refreshListeners(*t);
-    if (t->role == Role::Dynamic) simulated_.push_back(t.get());
-    tracked_.push_back(std::move(t));
+    t.change = tr.changeCount();
+    c.body_ = t.body;
+    std::uint32_t slot = 0;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(tracked_.size());
+        tracked_.push_back(std::move(t));
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        tracked_[slot] = std::move(t);
+    }
+    ++liveColliders_;
+    Tracked& placed = tracked_[slot];
+    if (byBody_.size() <= placed.body.value) byBody_.resize(placed.body.value + 1, 0);
+    byBody_[placed.body.value] = slot + 1;
+    refreshListeners(placed);
+    if (placed.role == Role::Dynamic) simulated_.push_back(slot);
 }
 
 void PhysicsSystem::refreshListeners(Tracked& t) {
@@ -367,7 +385,7 @@ void PhysicsSystem::destroyBody(Tracked& t) {
         t.rigidbody->body_ = kNoBody;
     }
     world_.destroyBody(t.body);
-    if (t.body.value < byBody_.size()) byBody_[t.body.value] = nullptr;
+    if (t.body.value < byBody_.size()) byBody_[t.body.value] = 0;
     t.collider->body_ = kNoBody;
 }
 
@@ -379,7 +397,8 @@ void PhysicsSystem::syncToBodies() {
     const std::size_t slice = staticPollSlice_;
     staticPollSlice_ = (staticPollSlice_ + 1) % kStaticPollSlices;
     for (std::size_t i = 0; i < count; ++i) {
-        Tracked& t = *tracked_[i];
+        Tracked& t = tracked_[i];
+        if (!t.live()) continue;
         if (t.role == Role::Static && t.hotSteps == 0 && i % kStaticPollSlices != slice &&
             t.transform->changeCount() == t.change)
             continue;
@@ -481,8 +500,8 @@ bool PhysicsSystem::syncOne(Tracked& t) {
 }
 
 void PhysicsSystem::syncBack() {
-    for (Tracked* tp : simulated_) {
-        Tracked& t = *tp;
+    for (std::uint32_t slot : simulated_) {
+        Tracked& t = tracked_[slot];
         Rigidbody& rb = *t.rigidbody;
         const bool targeted = rb.hasMoveTarget_ || rb.hasRotationTarget_;
         rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
@@ -712,8 +731,8 @@ physics::MoveResult PhysicsSystem::moveController(CharacterController& controlle
 StaticGeometry PhysicsSystem::staticGeometry() {
     flush();
     StaticGeometry g;
-    for (auto& tp : tracked_) {
-        const Tracked& t = *tp;
+    for (const Tracked& t : tracked_) {
+        if (!t.live()) continue;
         if (t.role != Role::Static || t.trigger || !world_.enabled(t.body)) continue;
         const physics::Pose pose = world_.pose(t.body);
         const physics::Shape& s = t.shape.shape;

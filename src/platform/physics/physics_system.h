@@ -48,7 +48,7 @@ class PhysicsSystem : public System {
     void flush();
     Collider* colliderOf(physics::BodyId body) const;
     physics::MoveResult moveController(CharacterController& controller, Vec3 motion);
-    std::size_t colliderCount() const { return tracked_.size(); }
+    std::size_t colliderCount() const { return liveColliders_; }
 
     // Calls `fn` on every enabled component of the collider's object (and of its rigid body's object
     // when that is another one).
@@ -79,9 +79,14 @@ class PhysicsSystem : public System {
 
     physics::World world_;
     Physics physics_;
-    std::vector<std::unique_ptr<Tracked>> tracked_;
-    std::vector<Tracked*> simulated_;  // the dynamic ones, in creation order: what syncBack visits
-    std::vector<Tracked*> byBody_;     // indexed by body id (the world never reuses one)
+    // Every collider's record in one block, walked in order by each step. A removed collider leaves its
+    // slot to the next one made, so a record keeps its index for as long as it lives; records are found
+    // by index, never held across anything that may make colliders (the block may move then).
+    std::vector<Tracked> tracked_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveColliders_ = 0;
+    std::vector<std::uint32_t> simulated_;  // slots of the dynamic ones, in creation order: syncBack's
+    std::vector<std::uint32_t> byBody_;     // slot + 1 by body id, 0 for none (ids are never reused)
     std::vector<Collider*> pending_;
     std::vector<Area2D*> areas_;
     std::vector<std::uint64_t> areaPairs_;  // sorted keys of overlapping area indices (by area id)

@@ -26,7 +26,7 @@ struct FaceNormals {
 
 FaceNormals faceNormals(const Body& body, const btVector3& point, const btVector3& contactNormal) {
     if (body.shapeDesc.kind != ShapeKind::Box) return {contactNormal, contactNormal};
-    const btTransform& t = body.rigid->getWorldTransform();
+    const btTransform& t = body.object->getWorldTransform();
     const btVector3 local = t.invXform(point);
     const Vec3 he = body.shapeDesc.halfExtents;
     const float extents[3] = {std::fabs(he.x), std::fabs(he.y), std::fabs(he.z)};
@@ -93,7 +93,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         const float d = cp.getDistance();
         if (d >= -1e-3f) return 0;
         // The normal points from the second object toward the first.
-        const float sign = w0->getCollisionObject() == self->rigid.get() ? 1.0f : -1.0f;
+        const float sign = w0->getCollisionObject() == self->object.get() ? 1.0f : -1.0f;
         btVector3 push = cp.m_normalWorldOnB * (sign * -d);
         for (int axis = 0; axis < 3; ++axis) {
             if (push[axis] > 0) maxPush[axis] = std::max(maxPush[axis], push[axis]);
@@ -154,15 +154,15 @@ class MoveSolver {
         std::vector<SweepHit> hits;
     };
 
-    btVector3 position() const { return mover_.rigid->getWorldTransform().getOrigin(); }
+    btVector3 position() const { return mover_.object->getWorldTransform().getOrigin(); }
 
     void setPosition(const btVector3& p) {
         // The mover pushes nothing by its own motion (scripts push with impulses), so it carries no
         // kinematic velocity into the next step.
         btTransform t(btQuaternion::getIdentity(), p);
-        mover_.rigid->setWorldTransform(t);
-        mover_.rigid->setInterpolationWorldTransform(t);
-        if (mover_.enabled) impl_.world.updateSingleAabb(mover_.rigid.get());
+        mover_.object->setWorldTransform(t);
+        mover_.object->setInterpolationWorldTransform(t);
+        if (mover_.enabled) impl_.world.updateSingleAabb(mover_.object.get());
     }
 
     SweepHit sweep(const btVector3& from, const btVector3& to) const {
@@ -261,7 +261,7 @@ class MoveSolver {
     void recoverFromPenetration() {
         for (int i = 0; i < kRecoverIterations; ++i) {
             PenetrationCallback cb(&mover_, mask_);
-            impl_.world.contactTest(mover_.rigid.get(), cb);
+            impl_.world.contactTest(mover_.object.get(), cb);
             if (!cb.touched) return;
             btVector3 push = cb.total();
             if (push.length2() < 1e-10f) return;

@@ -45,7 +45,7 @@ struct OverlapCallback : btBroadphaseAabbCallback {
 // distance along the unit direction to where it enters the shape, and the surface normal there.
 bool rayShape(const Body& b, const btVector3& worldOrigin, const btVector3& worldDir, float maxT, float& tHit,
               btVector3& worldNormal) {
-    const btTransform& t = b.rigid->getWorldTransform();
+    const btTransform& t = b.object->getWorldTransform();
     const btVector3 o = t.invXform(worldOrigin);
     const btVector3 d = t.getBasis().transpose() * worldDir;
     const Shape& s = b.shapeDesc;
@@ -181,7 +181,7 @@ bool castSegment(Vec3 origin, Vec3 direction, float maxDistance, btVector3& dir,
 }  // namespace
 
 float distanceToBody(const Body& b, const btVector3& worldPoint) {
-    const btVector3 p = b.rigid->getWorldTransform().invXform(worldPoint);
+    const btVector3 p = b.object->getWorldTransform().invXform(worldPoint);
     const Shape& s = b.shapeDesc;
     switch (s.kind) {
         case ShapeKind::Box: {

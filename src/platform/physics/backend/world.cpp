@@ -27,7 +27,8 @@ bool hasPair(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
 // How fast a body came into a contact: a simulated body's velocity from before the step (the step's
 // contact response has changed it since), a kinematic body's scripted motion during the step.
 btVector3 impactVelocity(const Body& b) {
-    return b.motion == Motion::Dynamic ? b.velocityBeforeStep : b.rigid->getLinearVelocity();
+    if (b.motion == Motion::Dynamic) return b.velocityBeforeStep;
+    return b.rigid ? b.rigid->getLinearVelocity() : btVector3(0, 0, 0);
 }
 
 int pairFlagsOf(const Body& b) {
@@ -90,13 +91,13 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
-    for (auto& b : bodies) {
-        if (b && b->enabled) world.removeRigidBody(b->rigid.get());
-    }
+    bodies.forEach([this](Body& b) {
+        if (b.enabled) world.removeCollisionObject(b.object.get());
+    });
 }
 
 Body* World::Impl::find(BodyId id) {
-    return id.value < bodies.size() ? bodies[id.value].get() : nullptr;
+    return bodies.find(id);
 }
 
 Body& World::Impl::body(BodyId id) {
@@ -145,6 +146,75 @@ static float sweptRadius(const Shape& s) {
                 {std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z)});
     }
     return 0;
+}
+
+bool World::Impl::wantsPlain(const Body& b) const {
+    // The contact-manifold path is the engine as it was, rigid bodies and all.
+    return b.trigger && b.motion != Motion::Dynamic && triggerTest == TriggerTest::Overlap;
+}
+
+void World::Impl::makeObject(Body& b, const btTransform& transform, float friction, float restitution) {
+    if (wantsPlain(b)) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(b.shape.get());
+        object->setWorldTransform(transform);
+        object->setInterpolationWorldTransform(transform);
+        object->setFriction(friction);
+        object->setRestitution(restitution);
+        b.object = std::move(object);
+        b.rigid = nullptr;
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.get());
+        info.m_startWorldTransform = transform;
+        info.m_friction = friction;
+        info.m_restitution = restitution;
+        info.m_linearDamping = b.linearDamping;
+        info.m_angularDamping = b.angularDamping;
+        auto rigid = std::make_unique<btRigidBody>(info);
+        b.rigid = rigid.get();
+        b.object = std::move(rigid);
+    }
+    b.object->setUserPointer(&b);
+}
+
+void World::Impl::remakeObject(Body& b) {
+    const std::unique_ptr<btCollisionObject> old = std::move(b.object);
+    makeObject(b, old->getWorldTransform(), old->getFriction(), old->getRestitution());
+    // The bodies this one never touches hold it by its Bullet object: hand them the new one.
+    for (BodyId id : b.ignored) {
+        Body* other = find(id);
+        if (!other) continue;
+        other->object->setIgnoreCollisionCheck(old.get(), false);
+        other->object->setIgnoreCollisionCheck(b.object.get(), true);
+        b.object->setIgnoreCollisionCheck(other->object.get(), true);
+    }
+}
+
+// Applies the settings of a body to its Bullet object (while out of the world).
+void World::Impl::configure(Body& b) {
+    if (b.rigid) {
+        configureRigid(b);
+        return;
+    }
+    // Flagged static or kinematic like the rigid bodies they replace, so Bullet's islands leave them
+    // out; never a contact response, since only triggers are plain.
+    btCollisionObject& o = *b.object;
+    o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                        (b.motion == Motion::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                       : btCollisionObject::CF_STATIC_OBJECT));
+    o.setUserIndex2(pairFlagsOf(b));
+}
+
+void World::Impl::markMoved(Body& b) {
+    if (!b.plain() || !b.enabled || b.object->getActivationState() == ACTIVE_TAG) return;
+    b.object->forceActivationState(ACTIVE_TAG);
+    awakePlain.push_back(b.id);
+}
+
+void World::Impl::settlePlain() {
+    for (BodyId id : awakePlain)
+        if (Body* b = find(id); b && b->plain()) b->object->forceActivationState(ISLAND_SLEEPING);
+    awakePlain.clear();
 }
 
 // Applies motion, mass, trigger and gravity settings to the Bullet body (while out of the world).
@@ -205,24 +275,32 @@ void World::Impl::configureRigid(Body& b) {
 }
 
 void World::Impl::addToWorld(Body& b) {
-    world.addRigidBody(b.rigid.get(), static_cast<int>(layerBit(b.layer)),
-                       static_cast<int>(layerMasks[b.layer]));
-    if (b.motion == Motion::Static) b.rigid->forceActivationState(ISLAND_SLEEPING);
+    const int group = static_cast<int>(layerBit(b.layer)), mask = static_cast<int>(layerMasks[b.layer]);
+    if (b.rigid) {
+        world.addRigidBody(b.rigid, group, mask);
+        if (b.motion == Motion::Static) b.rigid->forceActivationState(ISLAND_SLEEPING);
+        return;
+    }
+    world.addCollisionObject(b.object.get(), group, mask);
+    // Asleep, so the step leaves its box alone; awake for the next step, which tests its new pairs.
+    b.object->forceActivationState(ISLAND_SLEEPING);
+    markMoved(b);
 }
 
 void World::Impl::removeFromWorld(Body& b) {
-    world.removeRigidBody(b.rigid.get());
+    world.removeCollisionObject(b.object.get());
 }
 
 void World::Impl::refresh(Body& b) {
     if (b.enabled) removeFromWorld(b);
-    configureRigid(b);
+    if (wantsPlain(b) != b.plain()) remakeObject(b);
+    configure(b);
     if (b.enabled) addToWorld(b);
 }
 
 void World::Impl::refreshBounds() {
     for (BodyId id : staleBounds)
-        if (Body* b = find(id); b && b->enabled) world.updateSingleAabb(b->rigid.get());
+        if (Body* b = find(id); b && b->enabled) world.updateSingleAabb(b->object.get());
     staleBounds.clear();
 }
 
@@ -327,9 +405,9 @@ World::~World() = default;
 
 void World::setGravity(Vec3 gravity) {
     impl_->world.setGravity(toBt(gravity));
-    for (auto& b : impl_->bodies) {
-        if (b && b->motion == Motion::Dynamic && b->useGravity) b->rigid->setGravity(toBt(gravity));
-    }
+    impl_->bodies.forEach([gravity](Body& b) {
+        if (b.motion == Motion::Dynamic && b.useGravity) b.rigid->setGravity(toBt(gravity));
+    });
 }
 
 Vec3 World::gravity() const {
@@ -346,12 +424,12 @@ void World::setLayersCollide(int layerA, int layerB, bool collide) {
         masks[a] &= ~layerBit(b);
         masks[b] &= ~layerBit(a);
     }
-    for (auto& body : impl_->bodies) {
-        if (body && (body->layer == a || body->layer == b) && body->enabled) {
-            impl_->removeFromWorld(*body);
-            impl_->addToWorld(*body);
+    impl_->bodies.forEach([this, a, b](Body& body) {
+        if ((body.layer == a || body.layer == b) && body.enabled) {
+            impl_->removeFromWorld(body);
+            impl_->addToWorld(body);
         }
-    }
+    });
 }
 
 bool World::layersCollide(int layerA, int layerB) const {
@@ -359,9 +437,10 @@ bool World::layersCollide(int layerA, int layerB) const {
 }
 
 BodyId World::createBody(const BodyDesc& desc) {
-    auto b = std::make_unique<Body>();
-    b->id = impl_->nextId;
+    const BodyId id = impl_->nextId;
     impl_->nextId = BodyId{impl_->nextId.value + 1};
+    Body* b = &impl_->bodies.add(id);
+    b->id = id;
     b->motion = desc.motion;
     b->shapeDesc = desc.shape;
     b->overlapShape = clampedShape(desc.shape);
@@ -369,25 +448,17 @@ BodyId World::createBody(const BodyDesc& desc) {
     b->layer = desc.layer & 31;
     b->mass = desc.mass;
     b->useGravity = desc.useGravity;
+    b->linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+    b->angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
     b->shape = impl_->makeShape(desc.shape);
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
-    info.m_startWorldTransform = btTransform(toBt(desc.rotation.normalized()), toBt(desc.position));
-    info.m_friction = desc.friction;
-    info.m_restitution = desc.restitution;
-    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
-    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
-    b->rigid = std::make_unique<btRigidBody>(info);
-    b->rigid->setUserPointer(b.get());
-    impl_->configureRigid(*b);
+    impl_->makeObject(*b, btTransform(toBt(desc.rotation.normalized()), toBt(desc.position)), desc.friction,
+                      desc.restitution);
+    impl_->configure(*b);
     impl_->addToWorld(*b);
-    BodyId id = b->id;
     if (b->motion == Motion::Static && ++impl_->bodiesSinceTreeRebuild >= 32) {
         impl_->bodiesSinceTreeRebuild = 0;
         impl_->stepsUntilTreeRebuild = 4;  // Bullet moves untouched bodies to its fixed tree within 3 steps
     }
-    if (impl_->bodies.size() <= id.value) impl_->bodies.resize(id.value + 1);
-    impl_->bodies[id.value] = std::move(b);
-    ++impl_->liveBodies;
     return id;
 }
 
@@ -415,8 +486,7 @@ void World::destroyBody(BodyId id) {
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
     for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
-    impl_->bodies[id.value].reset();
-    --impl_->liveBodies;
+    impl_->bodies.remove(id);
 }
 
 bool World::contains(BodyId id) const {
@@ -446,8 +516,8 @@ void World::setShape(BodyId id, const Shape& shape) {
     b.shapeDesc = shape;
     b.overlapShape = clampedShape(shape);
     b.shape = impl_->makeShape(shape);
-    b.rigid->setCollisionShape(b.shape.get());
-    impl_->configureRigid(b);
+    b.object->setCollisionShape(b.shape.get());
+    impl_->configure(b);
     if (b.enabled) impl_->addToWorld(b);
 }
 
@@ -467,7 +537,7 @@ void World::setListens(BodyId id, bool listens) {
     Body& b = impl_->body(id);
     if (b.listens == listens) return;
     b.listens = listens;
-    b.rigid->setUserIndex2(pairFlagsOf(b));
+    b.object->setUserIndex2(pairFlagsOf(b));
     // Re-entering the broadphase asks the pair filter again; overlaps kept meanwhile carry on as stays.
     if (b.enabled) {
         impl_->removeFromWorld(b);
@@ -486,12 +556,16 @@ void World::setTriggerTest(TriggerTest test) {
     impl_->pairFilter.skipUnheard = overlap;
     impl_->dispatcher.setNearCallback(overlap ? &overlapTestForTriggers
                                               : &btCollisionDispatcher::defaultNearCallback);
-    // Pairs are filtered when they are made: make them again under the new filter.
-    for (auto& body : impl_->bodies) {
-        if (!body || !body->enabled) continue;
-        impl_->removeFromWorld(*body);
-        impl_->addToWorld(*body);
-    }
+    // Pairs are filtered when they are made: make them again under the new filter. Triggers change
+    // between plain objects and rigid bodies with the path.
+    impl_->bodies.forEach([this](Body& body) {
+        if (impl_->wantsPlain(body) != body.plain()) {
+            impl_->refresh(body);
+        } else if (body.enabled) {
+            impl_->removeFromWorld(body);
+            impl_->addToWorld(body);
+        }
+    });
 }
 
 TriggerTest World::triggerTest() const {
@@ -530,10 +604,11 @@ bool World::isMover(BodyId id) const {
 void World::setPose(BodyId id, Vec3 position, Quat rotation) {
     Body& b = impl_->body(id);
     btTransform t(toBt(rotation.normalized()), toBt(position));
-    b.rigid->setWorldTransform(t);
-    b.rigid->setInterpolationWorldTransform(t);
+    b.object->setWorldTransform(t);
+    b.object->setInterpolationWorldTransform(t);
     if (b.motion == Motion::Dynamic) b.rigid->activate(true);
-    if (b.enabled) impl_->world.updateSingleAabb(b.rigid.get());
+    if (b.enabled) impl_->world.updateSingleAabb(b.object.get());
+    impl_->markMoved(b);
 }
 
 void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
@@ -543,17 +618,20 @@ void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
         return;
     }
     // Bullet derives the kinematic velocity from the previous (interpolation) transform at the step.
-    b.rigid->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
+    // A plain object has no velocity: its box is refreshed by the step, which it is awake for.
+    b.object->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
     if (b.enabled) impl_->staleBounds.push_back(id);
+    impl_->markMoved(b);
 }
 
 Pose World::pose(BodyId id) const {
-    const btTransform& t = impl_->body(id).rigid->getWorldTransform();
+    const btTransform& t = impl_->body(id).object->getWorldTransform();
     return {fromBt(t.getOrigin()), fromBt(t.getRotation())};
 }
 
 Vec3 World::linearVelocity(BodyId id) const {
-    return fromBt(impl_->body(id).rigid->getLinearVelocity());
+    const Body& b = impl_->body(id);
+    return b.rigid ? fromBt(b.rigid->getLinearVelocity()) : Vec3{};
 }
 
 void World::setLinearVelocity(BodyId id, Vec3 velocity) {
@@ -564,7 +642,8 @@ void World::setLinearVelocity(BodyId id, Vec3 velocity) {
 }
 
 Vec3 World::angularVelocity(BodyId id) const {
-    return fromBt(impl_->body(id).rigid->getAngularVelocity());
+    const Body& b = impl_->body(id);
+    return b.rigid ? fromBt(b.rigid->getAngularVelocity()) : Vec3{};
 }
 
 void World::setAngularVelocity(BodyId id, Vec3 velocity) {
@@ -606,8 +685,8 @@ void World::ignoreCollision(BodyId a, BodyId b, bool ignore) {
     Body* x = impl_->find(a);
     Body* y = impl_->find(b);
     if (!x || !y || x == y) return;
-    x->rigid->setIgnoreCollisionCheck(y->rigid.get(), ignore);
-    y->rigid->setIgnoreCollisionCheck(x->rigid.get(), ignore);
+    x->object->setIgnoreCollisionCheck(y->object.get(), ignore);
+    y->object->setIgnoreCollisionCheck(x->object.get(), ignore);
     std::erase(x->ignored, b);
     std::erase(y->ignored, a);
     if (ignore) {
@@ -618,14 +697,15 @@ void World::ignoreCollision(BodyId a, BodyId b, bool ignore) {
 
 void World::setMaterial(BodyId id, float friction, float restitution) {
     Body& b = impl_->body(id);
-    b.rigid->setFriction(std::max(0.0f, friction));
-    b.rigid->setRestitution(std::clamp(restitution, 0.0f, 1.0f));
+    b.object->setFriction(std::max(0.0f, friction));
+    b.object->setRestitution(std::clamp(restitution, 0.0f, 1.0f));
 }
 
 void World::setUseGravity(BodyId id, bool useGravity) {
     Body& b = impl_->body(id);
     if (b.useGravity == useGravity) return;
     b.useGravity = useGravity;
+    if (!b.rigid) return;
     if (b.motion == Motion::Dynamic && useGravity) {
         b.rigid->setFlags(b.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         b.rigid->setGravity(impl_->world.getGravity());
@@ -637,7 +717,10 @@ void World::setUseGravity(BodyId id, bool useGravity) {
 }
 
 void World::setDamping(BodyId id, float linear, float angular) {
-    impl_->body(id).rigid->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
+    Body& b = impl_->body(id);
+    b.linearDamping = std::clamp(linear, 0.0f, 1.0f);
+    b.angularDamping = std::clamp(angular, 0.0f, 1.0f);
+    if (b.rigid) b.rigid->setDamping(b.linearDamping, b.angularDamping);
 }
 
 void World::setMass(BodyId id, float mass) {
@@ -662,7 +745,8 @@ bool World::sleeping(BodyId id) const {
 }
 
 void World::wake(BodyId id) {
-    impl_->body(id).rigid->activate(true);
+    Body& b = impl_->body(id);
+    if (b.rigid) b.rigid->activate(true);
 }
 
 void World::step(float dt) {
@@ -679,10 +763,11 @@ void World::step(float dt) {
     // move is brought up to date here.
     for (BodyId id : impl_->staleBounds)
         if (Body* b = impl_->find(id);
-            b && b->enabled && (b->motion != Motion::Kinematic || !b->rigid->isActive()))
-            impl_->world.updateSingleAabb(b->rigid.get());
+            b && b->enabled && (b->motion != Motion::Kinematic || !b->object->isActive()))
+            impl_->world.updateSingleAabb(b->object.get());
     impl_->staleBounds.clear();
     impl_->world.stepSimulation(dt, 0, dt);
+    impl_->settlePlain();
     // Bullet files resting bodies into its fixed tree one at a time, which leaves a freshly loaded level's
     // tree lopsided; once they have settled there, rebuild it in one go.
     if (impl_->stepsUntilTreeRebuild > 0 && --impl_->stepsUntilTreeRebuild == 0) {
@@ -732,7 +817,7 @@ bool World::moverGrounded(BodyId mover) const {
 }
 
 std::size_t World::bodyCount() const {
-    return impl_->liveBodies;
+    return impl_->bodies.size();
 }
 
 }  // namespace hp::physics

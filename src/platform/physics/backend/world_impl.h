@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/backend/body_store.h"
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
@@ -34,23 +35,36 @@ struct MoverState {
 };
 
 struct Body {
+    // What moves and trigger tests read every step first: one cache line.
     BodyId id = kNoBody;
     Motion motion = Motion::Static;
-    Shape shapeDesc;
-    Shape overlapShape;  // shapeDesc at the sizes Bullet's shape has, for the trigger overlap test
     bool trigger = false;
     bool listens = true;  // something is told about this body's trigger overlaps
     bool enabled = true;
     int layer = 0;
+    // A trigger that nothing simulates (a zone, a pickup, a character's sight volume) is a plain
+    // collision object: the dynamics step never integrates, sleeps or solves it, and the broadphase
+    // refreshes its box only when it moved. Everything else is a rigid body.
+    std::unique_ptr<btCollisionObject> object;
+    btRigidBody* rigid = nullptr;  // `object` as a rigid body; null for a plain object
+    Shape overlapShape;            // shapeDesc at the sizes Bullet's shape has, for the trigger overlap test
+
+    Shape shapeDesc;
     float mass = 1.0f;
     bool useGravity = true;
+    float linearDamping = 0, angularDamping = 0;  // kept here too: a plain object has none to keep them
     std::unique_ptr<MoverState> mover;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btRigidBody> rigid;
     btVector3 velocityBeforeStep{0, 0, 0};  // kept for dynamic bodies only
     std::vector<BodyId> ignored;            // bodies this one never touches (dropped on removal)
 
+    Body() = default;
+    Body(Body&&) = default;
+    Body& operator=(Body&&) = default;  // member by member: the old object goes before its shape
+    ~Body() { object.reset(); }         // before the shape it refers to
+
     bool moves() const { return motion != Motion::Static; }
+    bool plain() const { return rigid == nullptr; }
 };
 
 inline Body* bodyOf(const btCollisionObject* object) {
@@ -88,11 +102,9 @@ struct World::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
 
-    // Indexed by id (ids are handed out in order and never reused; a destroyed body leaves an empty
-    // slot): finding a body is one array read, where a hash map cost two cache misses, and a crowd's
-    // step looks bodies up thousands of times.
-    std::vector<std::unique_ptr<Body>> bodies;
-    std::size_t liveBodies = 0;
+    // Finding a body is one array read, where a hash map cost two cache misses, and a crowd's step
+    // looks bodies up thousands of times; the bodies themselves lie side by side.
+    BodyStore<Body> bodies;
     BodyId nextId{1};
     int bodiesSinceTreeRebuild = 0;  // static bodies added since the broadphase trees were rebuilt
     int stepsUntilTreeRebuild = -1;
@@ -114,6 +126,11 @@ struct World::Impl {
     Body* find(BodyId id);
 
     std::unique_ptr<btCollisionShape> makeShape(const Shape& shape) const;
+    bool wantsPlain(const Body& b) const;
+    // Makes the Bullet object of a body that is out of the world (again, when the kind it needs changed).
+    void makeObject(Body& b, const btTransform& transform, float friction, float restitution);
+    void remakeObject(Body& b);
+    void configure(Body& b);
     void configureRigid(Body& b);
     void addToWorld(Body& b);
     void removeFromWorld(Body& b);
@@ -122,6 +139,11 @@ struct World::Impl {
     // so a move only notes them, and a query in between refreshes them first.
     std::vector<BodyId> staleBounds;
     void refreshBounds();
+    // Plain objects moved (or added) since the last step: marked active until the step is over, so the
+    // step refreshes their boxes and tests their trigger pairs; asleep again afterwards.
+    std::vector<BodyId> awakePlain;
+    void markMoved(Body& b);
+    void settlePlain();
     void forgetPairs(BodyId id);
     void collectEvents();
     // A trigger pair met in Bullet's narrow phase: tested with shapesWithin, no manifold made.
