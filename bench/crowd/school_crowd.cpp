@@ -170,6 +170,7 @@ SchoolCrowd::SchoolCrowd(const CrowdOptions& o) : options(o), engine(std::make_u
     registerRenderTypes(e.registry());
     e.addSystem(std::make_unique<PhysicsSystem>()).setManifoldTriggers(options.manifoldTriggers);
     auto& nav = e.addSystem(std::make_unique<NavigationSystem>(physicsGeometrySource()));
+    if (options.navigationSubsteps > 0) nav.setSubsteps(options.navigationSubsteps);
     e.addSystem(std::make_unique<RenderSystem>()).setSkipDrawing(options.skipDrawing);
 
     const int rooms = std::max(1, (options.characters + options.perClassroom - 1) / options.perClassroom);

@@ -18,6 +18,7 @@ struct CrowdOptions {
     bool skipDrawing = true;        // headless with nothing to show: no render snapshot
     int avoidanceQuality = 4;
     int perClassroom = 10;
+    int navigationSubsteps = 0;  // navigation steps per physics step; 0 keeps the engine's default
 };
 
 struct SchoolCrowd {

@@ -125,7 +125,12 @@ TEST_F(NavigationSystemTest, RemainingDistanceShrinksAsTheAgentWalks) {
     EXPECT_FALSE(agent.hasPath());
     ASSERT_TRUE(agent.setDestination({-1, 0, 5}));
     EXPECT_TRUE(agent.pathPending());
+    // The search runs at the next navigation step, which comes with the next physics step: at 60 fps
+    // the first one falls in the second frame.
     frames(1);
+    EXPECT_EQ(engine.time().fixedStepCount, 0);
+    frames(1);
+    ASSERT_EQ(engine.time().fixedStepCount, 1);
     EXPECT_FALSE(agent.pathPending());
     const float around = pathLength(nav->findPath(agent.transform().position(), {-1, 0, 5}));
     EXPECT_NEAR(agent.remainingDistance(), around, 0.3f);

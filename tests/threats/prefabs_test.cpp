@@ -92,10 +92,11 @@ TEST(ThreatPrefabs, AChasingTeacherLooksDifferentFromAWalkingOne) {
     const float walkLean = f.object("T_Teacher/BodyModel").transform().localEulerAngles().x;
 
     // Chased from beyond the run distance: she runs, leans in and shows the alert mark.
-    // Within her chase distance but beyond her run distance, off to her side.
+    // Within her chase distance (10) but beyond her run distance (6) by more than the two metres or so
+    // she closes in the 41 frames below, off to her side.
     auto& enemy = f.enemy("T_Teacher");
     const Vec3 at = f.object("T_Teacher").transform().position();
-    f.putPlayer(at + Vec3{0, 1, -8});
+    f.putPlayer(at + Vec3{0, 1, -8.5f});
     for (int i = 0; i < 40; ++i) {
         f.frames(1);
         enemy.PlayerDetected();

@@ -101,8 +101,11 @@ struct NavCrowd::Impl {
         d.height = std::max(finiteOr(p.height, defaults.height), 0.1f);
         d.maxAcceleration = std::max(finiteOr(p.acceleration, defaults.acceleration), 0.0f);
         d.maxSpeed = std::max(finiteOr(maxSpeed, 0.0f), 0.0f);
-        // Lower qualities also look less far for neighbours and walls to steer around.
-        d.collisionQueryRange = d.radius * (4.0f + 2.0f * static_cast<float>(std::max(quality, 1)));
+        // How far an agent looks for neighbours and walls to steer around: 5 radii at quality 1 to 8 at 4
+        // (2 to 3.2 m for a teacher). Each one found is tested against every velocity sample, so this
+        // sets most of the crowd's cost; farther than 8 radii only made agents slow down for others
+        // that would never have come near (see docs/performance.md, "A crowded school").
+        d.collisionQueryRange = d.radius * (4.0f + static_cast<float>(std::max(quality, 1)));
         d.pathOptimizationRange = d.radius * 30.0f;
         d.separationWeight = 2.0f;
         d.updateFlags = avoid ? kSteeringFlags : (kSteeringFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);

@@ -60,7 +60,7 @@ void NavigationSystem::clear() {
 bool NavigationSystem::rebuild() {
     clear();
     // A loaded scene starts the physics steps afresh; the agents' clock starts with them.
-    stepsDone_ = engine().time().fixedStepCount * kSubsteps;
+    stepsDone_ = engine().time().fixedStepCount * substeps_;
     // Agents switched on before this system joined the engine have not signed up yet.
     for (NavMeshAgent* agent : engine().findComponents<NavMeshAgent>()) {
         if (agent->isActiveAndEnabled() && !agent->system_) addAgent(*agent);
@@ -130,7 +130,7 @@ void NavigationSystem::removeAgent(NavMeshAgent& agent) {
 void NavigationSystem::placeInCrowd(NavMeshAgent& agent) {
     const Vec3 at = agent.transform().position();
     const NavAgentId id = crowd_->addAgent(at - lift(agent.baseOffset), agent.params());
-    agent.lastWrittenPosition_ = at;
+    agent.lastWrittenPosition_ = agent.stepPosition_ = at;
     if (id == kNoNavAgent) {
         engine().log().warn("Navigation: too many agents, \"" + agent.gameObject().name() +
                             "\" stays put (at most " + std::to_string(crowd_->capacity()) +
@@ -154,26 +154,34 @@ bool NavigationSystem::warpAgent(NavMeshAgent& agent, Vec3 position) {
     if (!crowd_->warp(agent.crowdId_, position - lift(agent.baseOffset))) return false;
     Transform& t = agent.transform();
     t.setPosition(crowd_->position(agent.crowdId_) + lift(agent.baseOffset));
-    agent.lastWrittenPosition_ = t.position();
+    agent.lastWrittenPosition_ = agent.stepPosition_ = t.position();
     return true;
+}
+
+void NavigationSystem::setSubsteps(int substeps) {
+    substeps_ = std::clamp(substeps, 1, kMaxSubsteps);
+    stepsDone_ = -1;
 }
 
 void NavigationSystem::beforePhysicsStep(float) {
     // The step about to run is counted already: agents reach its time.
-    stepTo(engine().time().fixedStepCount * kSubsteps);
+    stepTo(engine().time().fixedStepCount * substeps_);
 }
 
 void NavigationSystem::advance(float) {
     const Time& time = engine().time();
-    const double substep = static_cast<double>(time.fixedDeltaTime) / kSubsteps;
+    const double substep = static_cast<double>(time.fixedDeltaTime) / substeps_;
     // Whole substeps past the last physics step, never as far as the next one (it brings agents there).
-    const auto past = static_cast<std::int64_t>(std::floor((time.fixedStepLag + 1e-7) / substep));
-    stepTo(time.fixedStepCount * kSubsteps + std::clamp<std::int64_t>(past, 0, kSubsteps - 1));
+    const auto past = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(std::floor((time.fixedStepLag + 1e-7) / substep)), 0, substeps_ - 1);
+    stepTo(time.fixedStepCount * substeps_ + past);
+    if (crowd_)
+        drawAhead(static_cast<float>(std::max(time.fixedStepLag - static_cast<double>(past) * substep, 0.0)));
 }
 
 void NavigationSystem::stepTo(std::int64_t target) {
     if (stepsDone_ < 0) stepsDone_ = target;
-    const float substep = engine().time().fixedDeltaTime / kSubsteps;
+    const float substep = engine().time().fixedDeltaTime / static_cast<float>(substeps_);
     for (; stepsDone_ < target; ++stepsDone_)
         if (crowd_) step(substep);
     // Nothing runs backwards: a system joining late starts from where the clock is.
@@ -190,9 +198,11 @@ void NavigationSystem::step(float dt) {
         const Vec3 moved = now - agent->lastWrittenPosition_;
         const float sideways = std::hypot(moved.x, moved.z);
         if (sideways > kMovedElsewhere) {
-            const Vec3 onMesh = now - lift(agent->baseOffset);
-            if (sideways > kShove || !crowd_->nudge(id, onMesh)) {
-                crowd_->warp(id, onMesh);
+            // A shove moves the agent from where its last step left it (the drawn pose may be ahead of
+            // that); a teleport puts it where it was put.
+            const Vec3 shoved = agent->stepPosition_ + moved - lift(agent->baseOffset);
+            if (sideways > kShove || !crowd_->nudge(id, shoved)) {
+                crowd_->warp(id, now - lift(agent->baseOffset));
             }
         }
     }
@@ -205,15 +215,39 @@ void NavigationSystem::step(float dt) {
 void NavigationSystem::writeBack(NavMeshAgent& agent, float dt) {
     const NavAgentId id = agent.crowdId_;
     Transform& t = agent.transform();
+    // Turned by someone else since the system last wrote it: the turn starts from there.
+    const Quat from = t.rotation() == agent.lastWrittenRotation_ ? agent.stepRotation_ : t.rotation();
     if (!crowd_->isOnNavMesh(id)) {
-        agent.lastWrittenPosition_ = t.position();
+        agent.lastWrittenPosition_ = agent.stepPosition_ = t.position();
+        agent.lastWrittenRotation_ = agent.stepRotation_ = t.rotation();
         return;
     }
     const Vec3 onMesh = crowd_->position(id) + lift(agent.baseOffset);
     if (distance(onMesh, t.position()) > 1e-6f) t.setPosition(onMesh);
-    const Quat facing = turnTowardsMotion(t.rotation(), crowd_->velocity(id), agent.angularSpeed, dt);
+    const Quat facing = turnTowardsMotion(from, crowd_->velocity(id), agent.angularSpeed, dt);
     if (!(facing == t.rotation())) t.setRotation(facing);
-    agent.lastWrittenPosition_ = t.position();
+    agent.lastWrittenPosition_ = agent.stepPosition_ = t.position();
+    agent.stepRotation_ = facing;
+    agent.lastWrittenRotation_ = t.rotation();
+}
+
+void NavigationSystem::drawAhead(float ahead) {
+    for (NavMeshAgent* agent : agents_) {
+        const NavAgentId id = agent->crowdId_;
+        if (id == kNoNavAgent || !crowd_->isOnNavMesh(id)) continue;
+        Transform& t = agent->transform();
+        const Vec3 velocity = crowd_->velocity(id);
+        if (t.position() == agent->lastWrittenPosition_) {
+            const Vec3 drawn = agent->stepPosition_ + velocity * ahead;
+            if (!(drawn == t.position())) t.setPosition(drawn);
+            agent->lastWrittenPosition_ = t.position();
+        }
+        if (t.rotation() == agent->lastWrittenRotation_) {
+            const Quat drawn = turnTowardsMotion(agent->stepRotation_, velocity, agent->angularSpeed, ahead);
+            if (!(drawn == t.rotation())) t.setRotation(drawn);
+            agent->lastWrittenRotation_ = t.rotation();
+        }
+    }
 }
 
 }  // namespace hp

@@ -1,11 +1,14 @@
 // The navigation module in the frame: builds the navmesh when a scene has loaded, then moves every
 // enabled NavMeshAgent on it and writes the result to the agents' objects.
 //
-// Agents move on a fixed clock of their own, kSubsteps steps to each physics step, lined up with the
-// physics steps: before each physics step they are brought to that step's time, and at the frame's
-// navigation slot to the last whole substep the frame has reached. So a patrol walks the same path,
-// reaches its waypoint triggers at the same physics step and is at the same place at the same time at
-// any frame rate; what is drawn lags the frame's time by less than one substep (5 ms).
+// Agents move on a fixed clock of their own, substeps() navigation steps to each physics step, lined up
+// with the physics steps: before each physics step they are brought to that step's time, and at the
+// frame's navigation slot to the last whole substep the frame has reached. So a patrol walks the same
+// path, reaches its waypoint triggers at the same physics step and is at the same place at the same time
+// at any frame rate. Between navigation steps each agent's object is drawn ahead of its last step along
+// its velocity (turning as it would) to the frame's own time, so motion stays smooth at any frame rate;
+// the next step starts from the step's own state, never from the drawn pose, and physics and the
+// physics-step hooks see only step states.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +42,14 @@ class NavigationSystem : public System {
     void beforeSceneUnload() override;
     void beforePhysicsStep(float step) override;
     void advance(float dt) override;
-    // Navigation steps to each physics step.
-    static constexpr int kSubsteps = 4;
+    // Navigation steps to each physics step. One step per physics step keeps DetourCrowd's cost a
+    // quarter of four (the crowd is most of a busy frame) and looks the same with the drawn pose run
+    // ahead between steps (see docs/performance.md, "A crowded school").
+    static constexpr int kDefaultSubsteps = 1;
+    static constexpr int kMaxSubsteps = 8;
+    int substeps() const { return substeps_; }
+    // 1 to kMaxSubsteps (clamped). The agents' clock starts again from the next frame.
+    void setSubsteps(int substeps);
     int advanceOrder() const override { return -100; }  // before animation reads the agents' motion
 
     // Builds the navmesh again from the current scene (afterSceneLoad does this). False when the scene
@@ -70,6 +79,10 @@ class NavigationSystem : public System {
     // The scene setting "crowdCapacity" (default NavCrowd::kDefaultCapacity), logged when out of range.
     int sceneCrowdCapacity();
     void writeBack(NavMeshAgent& agent, float dt);
+    // Draws every agent `ahead` seconds past its last step: position along its velocity, facing turned
+    // toward it. Objects someone else moved or turned since the system wrote them are left for the next
+    // step to take up.
+    void drawAhead(float ahead);
     // Runs fixed navigation steps until `target` of them have run since start.
     void stepTo(std::int64_t target);
     void step(float dt);
@@ -83,6 +96,7 @@ class NavigationSystem : public System {
     std::string lastError_;
     bool missingReported_ = false;
     std::int64_t stepsDone_ = -1;  // navigation steps since start; -1 until the first frame
+    int substeps_ = kDefaultSubsteps;
 };
 
 }  // namespace hp
