@@ -155,6 +155,26 @@ TEST_F(GlSceneTest, PointLightsReachOnlyTheirRange) {
     EXPECT_TRUE(test::pixelNear(img, kW / 2 + 25, kH / 2, {0, 0, 0}));
 }
 
+// More lamps than a fragment is shaded by: a wall with eight lamps at its far right end, and the one
+// lamp lighting the part of it in front of the camera given last. The near lamp still lights its part.
+TEST_F(GlSceneTest, ALampNearTheCameraOutranksMoreLampsFarAway) {
+    add(MeshKind::Quad, {0, 0, 6}, Color::white(), {40, 8, 1});
+    for (int i = 0; i < 8; ++i) {
+        LightData& far = lights.emplace_back();
+        far.type = LightType::Point;
+        far.position = {18, -3.5f + static_cast<float>(i), 5};
+        far.range = 3;
+    }
+    LightData& near = lights.emplace_back();
+    near.type = LightType::Point;
+    near.position = {-2, 0, 4};
+    near.range = 4;
+    PixelImage img = draw();
+    // 2 units in front of the wall at x = -2 (26 pixels left of the middle): (1 - 2 / 4)^2 of its light.
+    EXPECT_TRUE(test::pixelNear(img, kW / 2 - 26, kH / 2, {0.25f, 0.25f, 0.25f}, 6));
+    EXPECT_TRUE(test::pixelNear(img, kW / 2 + 26, kH / 2, {0, 0, 0}));
+}
+
 TEST_F(GlSceneTest, SpotLightsLightInsideTheirCone) {
     add(MeshKind::Quad, {0, 0, 6}, Color::white(), {8, 8, 1});
     LightData& torch = lights.emplace_back();

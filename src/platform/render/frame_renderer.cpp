@@ -41,15 +41,14 @@ void FrameRenderer::drawView(const RenderView& view) {
     prepared.contactShading = high;
     PreparedShadow shadow;
     if (high && !prepared.groups.empty()) {
-        const int light =
-            shadowCastingLight({view.lights, static_cast<std::size_t>(std::max(0, view.lightCount))});
+        const int light = shadowCastingLight(prepared.sceneLights);
         constexpr int kMapSize = 1024;
         if (light >= 0)
-            if (auto clip = shadowClipMatrix(view.lights[light], view.view, kMapSize)) {
+            if (auto clip = shadowClipMatrix(prepared.sceneLights[light], view.view, kMapSize)) {
                 shadow = casterBatcher_.prepareCasters(view, *clip);
                 shadow.light = light;
                 shadow.mapSize = kMapSize;
-                shadow.perspective = view.lights[light].type == LightType::Spot;
+                shadow.perspective = prepared.sceneLights[light].type == LightType::Spot;
                 prepared.shadow = &shadow;
             }
     }

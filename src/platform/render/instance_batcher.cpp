@@ -1,6 +1,7 @@
 #include "platform/render/instance_batcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/mesh_builder.h"
@@ -41,6 +42,43 @@ float maxAxisScale(const Mat4& m) {
     return std::sqrt(std::max({col(0), col(1), col(2)}));
 }
 
+// Where the eye of a view matrix is: the matrix is a rotation (perhaps mirrored) and a move.
+Vec3 eyeOf(const Mat4& view) {
+    const Vec3 t{view.m[12], view.m[13], view.m[14]};
+    return {-(view.m[0] * t.x + view.m[1] * t.y + view.m[2] * t.z),
+            -(view.m[4] * t.x + view.m[5] * t.y + view.m[6] * t.z),
+            -(view.m[8] * t.x + view.m[9] * t.y + view.m[10] * t.z)};
+}
+
+// Directional and spot lights into `scene` (the first kMaxSceneLights, in the view's order); point
+// lights whose reach touches the frustum into `points`, the nearest kMaxPointLights when more do.
+void splitLights(const RenderView& view, Vec3 eye, const std::array<Plane, 6>& planes,
+                 std::vector<LightData>& scene, std::vector<LightData>& points) {
+    scene.clear();
+    points.clear();
+    for (int i = 0; i < view.lightCount; ++i) {
+        const LightData& l = view.lights[i];
+        if (l.type != LightType::Point) {
+            if (static_cast<int>(scene.size()) < kMaxSceneLights) scene.push_back(l);
+        } else if (l.range > 0.0f && sphereVisible(planes, l.position, l.range)) {
+            points.push_back(l);
+        }
+    }
+    if (points.size() > static_cast<std::size_t>(kMaxPointLights)) {
+        auto reach = [&](const LightData& l) { return distance(l.position, eye) - l.range; };
+        std::stable_sort(points.begin(), points.end(),
+                         [&](const LightData& a, const LightData& b) { return reach(a) < reach(b); });
+        points.resize(kMaxPointLights);
+    }
+}
+
+void setLights(InstanceData& d, const InstanceLights& chosen) {
+    for (int k = 0; k < kLightsPerInstance; ++k) {
+        d.lights[k] = static_cast<float>(chosen.index[k]);
+        d.lightWeights[k] = chosen.weight[k];
+    }
+}
+
 constexpr std::uint64_t kTransparentBit = 1ull << 63;
 
 std::uint64_t groupKey(const DrawItem& item, bool transparent) {
@@ -64,13 +102,21 @@ void fillInstance(InstanceData& d, const DrawItem& item) {
     d.surface[1] = m.tile.y;
     d.surface[2] = item.mesh == MeshKind::Box && !m.unlit ? 1.0f : 0.0f;
     d.surface[3] = 0.0f;
+    setLights(d, InstanceLights{});
 }
 
 }  // namespace
 
 InstanceBatcher::InstanceBatcher() {
-    for (int k = 0; k < kMeshKindCount; ++k)
-        meshRadius_[k] = buildMesh(static_cast<MeshKind>(k)).boundingRadius;
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        MeshData mesh = buildMesh(static_cast<MeshKind>(k));
+        meshRadius_[k] = mesh.boundingRadius;
+        Vec3 half;
+        for (const MeshVertex& v : mesh.vertices)
+            half = {std::max(half.x, std::fabs(v.position.x)), std::max(half.y, std::fabs(v.position.y)),
+                    std::max(half.z, std::fabs(v.position.z))};
+        meshHalfExtent_[k] = half;
+    }
 }
 
 PreparedView InstanceBatcher::prepare(const RenderView& view) {
@@ -79,6 +125,11 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
     instances_.clear();
     const Mat4 clip = view.projection * view.view;
     const auto planes = frustumPlanes(clip);
+    const Vec3 eye = eyeOf(view.view);
+    splitLights(view, eye, planes, sceneLights_, pointLights_);
+    pointInfo_.clear();
+    for (const LightData& l : pointLights_) pointInfo_.push_back({l.position, l.range});
+    const int slots = view.quality == RenderQuality::Low ? kLowQualityLightsPerInstance : kLightsPerInstance;
     for (int i = 0; i < view.itemCount; ++i) {
         const DrawItem& item = view.items[i];
         Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
@@ -106,10 +157,22 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
             groups_.push_back(
                 {item.mesh, item.material.texture, transparent, static_cast<int>(instances_.size()), 0});
         }
-        fillInstance(instances_.emplace_back(), item);
+        InstanceData& d = instances_.emplace_back();
+        fillInstance(d, item);
+        if (!item.material.unlit && !pointInfo_.empty())
+            setLights(d,
+                      pickInstanceLights(pointInfo_, item.model, meshHalfExtent_[static_cast<int>(item.mesh)],
+                                         eye, slots, item.mesh == MeshKind::Box));
         ++groups_.back().count;
     }
-    return PreparedView{&view, groups_, instances_};
+    PreparedView prepared;
+    prepared.view = &view;
+    prepared.groups = groups_;
+    prepared.instances = instances_;
+    prepared.sceneLights = sceneLights_;
+    prepared.pointLights = pointLights_;
+    prepared.pointSlots = slots;
+    return prepared;
 }
 
 PreparedShadow InstanceBatcher::prepareCasters(const RenderView& view, const Mat4& lightClip) {

@@ -2,12 +2,16 @@
 // opaque items are grouped by mesh and texture (one draw call each), transparent ones are drawn after
 // them from back to front, merging neighbours that share a mesh and a texture. For a shadow-casting
 // light, prepareCasters() does the same for the light's frustum: opaque, lit items, grouped by mesh.
+// The view's lights are sorted out too: directional and spot lights shade the whole view, point lights
+// whose reach is in sight are offered to the instances, and each lit instance picks its few
+// (light_picker.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/light_picker.h"
 #include "platform/render/render_device.h"
 
 namespace hp {
@@ -24,6 +28,8 @@ class InstanceBatcher {
 
     const std::vector<InstanceGroup>& groups() const { return groups_; }
     const std::vector<InstanceData>& instances() const { return instances_; }
+    const std::vector<LightData>& sceneLights() const { return sceneLights_; }
+    const std::vector<LightData>& pointLights() const { return pointLights_; }
 
   private:
     struct SortEntry {
@@ -32,6 +38,10 @@ class InstanceBatcher {
         std::uint32_t index;
     };
     std::array<float, kMeshKindCount> meshRadius_{};
+    std::array<Vec3, kMeshKindCount> meshHalfExtent_{};
+    std::vector<LightData> sceneLights_;
+    std::vector<LightData> pointLights_;
+    std::vector<PointLightInfo> pointInfo_;
     std::vector<SortEntry> entries_;
     std::vector<InstanceGroup> groups_;
     std::vector<InstanceData> instances_;

@@ -1,5 +1,6 @@
-// A light with a colour: directional (sun, moon), point (lamps) or spot (flashlight). Up to eight
-// enabled lights shade a camera pass; directional lights and the brightest near ones come first.
+// A light with a colour: directional (sun, moon), point (lamps) or spot (flashlight). Directional and
+// spot lights shade a whole camera pass; each drawn item picks the few point lights that matter most to
+// it (light_picker.h).
 #pragma once
 
 #include <span>

@@ -14,12 +14,15 @@
 namespace hp {
 
 // Per-instance data of a 3D draw: model matrix, colour, emission (a = 1 when unlit), texture repeat
-// (metres per repeat along u and v, 0 = stretched; z = 1 for contact darkening at the foot of the item).
+// (metres per repeat along u and v, 0 = stretched; z = 1 for contact darkening at the foot of the item),
+// and the point lights that shade it (indices into the view's point lights, and their weights).
 struct InstanceData {
     float model[16];
     float color[4];
     float emission[4];
     float surface[4];
+    float lights[4];
+    float lightWeights[4];
 };
 
 // Consecutive instances sharing a mesh and a texture: one draw call.
@@ -34,7 +37,7 @@ struct InstanceGroup {
 // The depth pass of the view's shadow-casting light: what it sees (opaque, lit items only) and the
 // world -> light clip matrix the view samples the map with.
 struct PreparedShadow {
-    int light = -1;  // index into the view's lights
+    int light = -1;  // index into the view's scene-wide lights
     Mat4 lightClip;
     int mapSize = 1024;
     bool perspective = false;  // a spot light's map: depth is not linear in distance
@@ -43,9 +46,14 @@ struct PreparedShadow {
 };
 
 struct PreparedView {
-    const RenderView* view = nullptr;  // camera, target, clear, fog, lights (items are already in groups)
+    const RenderView* view = nullptr;  // camera, target, clear, fog (items are already in groups)
     std::span<const InstanceGroup> groups;
     std::span<const InstanceData> instances;
+    // Directional and spot lights shade every lit fragment (at most kMaxSceneLights); point lights shade
+    // the instances that chose them, `pointSlots` at most each.
+    std::span<const LightData> sceneLights{};
+    std::span<const LightData> pointLights{};
+    int pointSlots = 4;
     const PreparedShadow* shadow = nullptr;  // nullptr: no shadows in this pass
     bool contactShading = false;             // darken the foot of standing items (high quality)
 };

@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/light.h"
+#include "platform/render/light_picker.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_texture.h"
@@ -64,12 +65,12 @@ class RenderSystem : public System {
     Material resolveMaterial(Renderer& r);
 
     // Low quality also draws the fog at `kLowQualityFogScale` of the scene's distances (the view ends
-    // sooner) and at most `kLowQualityLights` lights per view.
+    // sooner) and shades each item with fewer point lights (light_picker.h).
     static constexpr float kLowQualityFogScale = 0.6f;
-    static constexpr int kLowQualityLights = 4;
     // The scene settings a view is drawn with at the current quality.
     SceneRenderSettings viewSettings() const;
-    int lightLimit() const { return quality_ == RenderQuality::Low ? kLowQualityLights : kMaxLights; }
+    // Lights handed to a view: the suns and spots and the point lights its items choose from.
+    static constexpr int lightLimit() { return kMaxSceneLights + kMaxPointLights; }
 
     // --- cameras ---------------------------------------------------------------------------------------
     // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr.

@@ -41,6 +41,9 @@ struct Material {
 };
 
 enum class LightType : int { Directional = 0, Point = 1, Spot = 2 };
+// Lights one fragment is shaded by: up to kMaxSceneLights directional and spot lights that shade the
+// whole view, and the point lights its instance chose (light_picker.h), eight in all.
+inline constexpr int kMaxSceneLights = 4;
 inline constexpr int kMaxLights = 8;
 
 struct LightData {
@@ -101,7 +104,7 @@ struct RenderView {
     bool clearDepth = true;
     Color clear = Color::black();
     SceneRenderSettings scene;
-    const LightData* lights = nullptr;  // up to kMaxLights are used
+    const LightData* lights = nullptr;  // the lights of the view (the renderer sorts out which shade what)
     int lightCount = 0;
     const DrawItem* items = nullptr;
     int itemCount = 0;

@@ -10,6 +10,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/shader_preamble.h"
+#include "platform/render/light_picker.h"
 #include "platform/render/mesh_builder.h"
 
 namespace hp {
@@ -78,7 +79,8 @@ class GlRenderDevice final : public RenderDevice {
     int drawCalls() const override { return drawCalls_; }
 
   private:
-    bool compile(Program& program, const char* vs, const char* fs, std::string* error);
+    bool compile(Program& program, const char* vs, const char* fs, std::string* error,
+                 const std::string& defines = {});
     bool makeTarget(Target& t, int width, int height);
     void freeTarget(Target& t);
     const Target* targetFor(RenderTargetId id) const;
@@ -94,7 +96,9 @@ class GlRenderDevice final : public RenderDevice {
     std::optional<GlDialect> asked_;
     GlDialect dialect_ = GlDialect::Core33;
     std::string renderer_ = "opengl";
-    Program scene_, ui_, depth_, prepass_;
+    // The lit scene shader with kLightsPerInstance point lights per instance, and the low quality one
+    // with fewer.
+    Program scene_, sceneLow_, ui_, depth_, prepass_;
     ShadowMap shadow_;
     GLuint noShadow_ = 0;  // 1 x 1 depth texture bound while a pass has no shadow map
     std::array<GpuMesh, kMeshKindCount> meshes_{};
@@ -111,12 +115,13 @@ class GlRenderDevice final : public RenderDevice {
     int drawCalls_ = 0;
 };
 
-bool GlRenderDevice::compile(Program& program, const char* vs, const char* fs, std::string* error) {
+bool GlRenderDevice::compile(Program& program, const char* vs, const char* fs, std::string* error,
+                             const std::string& defines) {
     const char* header = gl::shaderPreamble(dialect_);
     auto stage = [&](GLenum type, const char* body) -> GLuint {
         GLuint s = gl_.CreateShader(type);
-        const char* parts[2] = {header, body};
-        gl_.ShaderSource(s, 2, parts, nullptr);
+        const char* parts[3] = {header, defines.c_str(), body};
+        gl_.ShaderSource(s, 3, parts, nullptr);
         gl_.CompileShader(s);
         GLint ok = 0;
         gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -168,7 +173,12 @@ bool GlRenderDevice::init(std::string* error) {
                      (*asked_ == GlDialect::Gles30 ? "GLES 3.0" : "GL 3.3 core") + " context asked for";
         return false;
     }
-    if (!compile(scene_, gl::sceneVertexShader(), gl::sceneFragmentShader(), error)) return false;
+    if (!compile(scene_, gl::sceneVertexShader(), gl::sceneFragmentShader(), error,
+                 gl::sceneShaderDefines(kLightsPerInstance)))
+        return false;
+    if (!compile(sceneLow_, gl::sceneVertexShader(), gl::sceneFragmentShader(), error,
+                 gl::sceneShaderDefines(kLowQualityLightsPerInstance)))
+        return false;
     if (!compile(ui_, gl::uiVertexShader(), gl::uiFragmentShader(), error)) return false;
     if (!compile(depth_, gl::depthVertexShader(), gl::depthFragmentShader(), error)) return false;
     if (!compile(prepass_, gl::prepassVertexShader(), gl::depthFragmentShader(), error)) return false;
@@ -200,7 +210,7 @@ bool GlRenderDevice::init(std::string* error) {
         gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint a = 3; a <= 9; ++a) {
+        for (GLuint a = 3; a <= 11; ++a) {
             gl_.EnableVertexAttribArray(a);
             gl_.VertexAttribDivisor(a, 1);
         }
@@ -260,6 +270,7 @@ GlRenderDevice::~GlRenderDevice() {
     gl_.DeleteBuffers(1, &uiBuffer_);
     gl_.DeleteVertexArrays(1, &uiVao_);
     if (scene_.id) gl_.DeleteProgram(scene_.id);
+    if (sceneLow_.id) gl_.DeleteProgram(sceneLow_.id);
     if (ui_.id) gl_.DeleteProgram(ui_.id);
 }
 
@@ -464,6 +475,10 @@ void GlRenderDevice::bindInstances(std::size_t firstInstance) {
                             reinterpret_cast<void*>(base + offsetof(InstanceData, emission)));
     gl_.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(base + offsetof(InstanceData, surface)));
+    gl_.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, lights)));
+    gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, lightWeights)));
 }
 
 void GlRenderDevice::uploadInstances(std::span<const InstanceData> instances) {
@@ -511,16 +526,17 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     gl_.CullFace(GL_BACK);
     // The view matrix mirrors Z, so outward-facing triangles arrive clockwise on screen.
     gl_.FrontFace(GL_CW);
-    gl_.UseProgram(scene_.id);
-    gl_.UniformMatrix4fv(scene_.uniform(gl_, "uView"), 1, GL_FALSE, view.view.m);
-    gl_.UniformMatrix4fv(scene_.uniform(gl_, "uProjection"), 1, GL_FALSE, view.projection.m);
+    Program& scene = prepared.pointSlots < kLightsPerInstance ? sceneLow_ : scene_;
+    gl_.UseProgram(scene.id);
+    gl_.UniformMatrix4fv(scene.uniform(gl_, "uView"), 1, GL_FALSE, view.view.m);
+    gl_.UniformMatrix4fv(scene.uniform(gl_, "uProjection"), 1, GL_FALSE, view.projection.m);
     const Color& amb = view.scene.ambient;
     const float ambient[3] = {amb.r, amb.g, amb.b};
-    gl_.Uniform3fv(scene_.uniform(gl_, "uAmbient"), 1, ambient);
-    const int lights = std::clamp(view.lightCount, 0, kMaxLights);
-    float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
+    gl_.Uniform3fv(scene.uniform(gl_, "uAmbient"), 1, ambient);
+    const int lights = std::clamp(static_cast<int>(prepared.sceneLights.size()), 0, kMaxSceneLights);
+    float pos[kMaxSceneLights * 4] = {}, dir[kMaxSceneLights * 4] = {}, col[kMaxSceneLights * 4] = {};
     for (int i = 0; i < lights; ++i) {
-        const LightData& l = view.lights[i];
+        const LightData& l = prepared.sceneLights[i];
         Vec3 d = l.direction.normalized();
         pos[i * 4 + 0] = l.position.x;
         pos[i * 4 + 1] = l.position.y;
@@ -535,39 +551,53 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
         col[i * 4 + 2] = l.color.b * l.intensity;
         col[i * 4 + 3] = l.range;
     }
-    gl_.Uniform1i(scene_.uniform(gl_, "uLightCount"), lights);
-    gl_.Uniform4fv(scene_.uniform(gl_, "uLightPosition"), kMaxLights, pos);
-    gl_.Uniform4fv(scene_.uniform(gl_, "uLightDirection"), kMaxLights, dir);
-    gl_.Uniform4fv(scene_.uniform(gl_, "uLightColor"), kMaxLights, col);
+    gl_.Uniform1i(scene.uniform(gl_, "uLightCount"), lights);
+    gl_.Uniform4fv(scene.uniform(gl_, "uLightPosition"), kMaxSceneLights, pos);
+    gl_.Uniform4fv(scene.uniform(gl_, "uLightDirection"), kMaxSceneLights, dir);
+    gl_.Uniform4fv(scene.uniform(gl_, "uLightColor"), kMaxSceneLights, col);
+    const int points = std::min(static_cast<int>(prepared.pointLights.size()), kMaxPointLights);
+    std::array<float, kMaxPointLights * 4> pointPos{}, pointCol{};
+    for (int i = 0; i < points; ++i) {
+        const LightData& l = prepared.pointLights[i];
+        pointPos[i * 4 + 0] = l.position.x;
+        pointPos[i * 4 + 1] = l.position.y;
+        pointPos[i * 4 + 2] = l.position.z;
+        pointPos[i * 4 + 3] = 1.0f / std::max(l.range, 1e-4f);
+        pointCol[i * 4 + 0] = l.color.r * l.intensity;
+        pointCol[i * 4 + 1] = l.color.g * l.intensity;
+        pointCol[i * 4 + 2] = l.color.b * l.intensity;
+    }
+    gl_.Uniform4fv(scene.uniform(gl_, "uPointPosition"), kMaxPointLights, pointPos.data());
+    gl_.Uniform4fv(scene.uniform(gl_, "uPointColor"), kMaxPointLights, pointCol.data());
     const FogSettings& fog = view.scene.fog;
-    gl_.Uniform1i(scene_.uniform(gl_, "uFogMode"), fog.enabled ? static_cast<int>(fog.mode) : -1);
+    gl_.Uniform1i(scene.uniform(gl_, "uFogMode"), fog.enabled ? static_cast<int>(fog.mode) : -1);
     const float fogColor[3] = {fog.color.r, fog.color.g, fog.color.b};
     const float fogParams[3] = {fog.start, fog.end, fog.density};
-    gl_.Uniform3fv(scene_.uniform(gl_, "uFogColor"), 1, fogColor);
-    gl_.Uniform3fv(scene_.uniform(gl_, "uFogParams"), 1, fogParams);
-    gl_.Uniform1i(scene_.uniform(gl_, "uTexture"), 0);
+    gl_.Uniform3fv(scene.uniform(gl_, "uFogColor"), 1, fogColor);
+    gl_.Uniform3fv(scene.uniform(gl_, "uFogParams"), 1, fogParams);
+    gl_.Uniform1i(scene.uniform(gl_, "uTexture"), 0);
     gl_.ActiveTexture(GL_TEXTURE0);
 
-    gl_.Uniform1i(scene_.uniform(gl_, "uContact"), prepared.contactShading ? 1 : 0);
-    gl_.Uniform1i(scene_.uniform(gl_, "uShadowMap"), 1);
+    gl_.Uniform1i(scene.uniform(gl_, "uContact"), prepared.contactShading ? 1 : 0);
+    gl_.Uniform1i(scene.uniform(gl_, "uShadowMap"), 1);
     gl_.ActiveTexture(GL_TEXTURE1);
     if (shadow != nullptr) {
         gl_.BindTexture(GL_TEXTURE_2D, shadow_.depth);
-        gl_.UniformMatrix4fv(scene_.uniform(gl_, "uShadowClip"), 1, GL_FALSE, shadow->lightClip.m);
-        gl_.Uniform1i(scene_.uniform(gl_, "uShadowLight"), shadow->light);
-        const Vec3 d = view.lights[shadow->light].direction.normalized();
+        gl_.UniformMatrix4fv(scene.uniform(gl_, "uShadowClip"), 1, GL_FALSE, shadow->lightClip.m);
+        gl_.Uniform1i(scene.uniform(gl_, "uShadowLight"), shadow->light);
+        const Vec3 d = prepared.sceneLights[shadow->light].direction.normalized();
         const float dir[3] = {d.x, d.y, d.z};
-        gl_.Uniform3fv(scene_.uniform(gl_, "uShadowDir"), 1, dir);
+        gl_.Uniform3fv(scene.uniform(gl_, "uShadowDir"), 1, dir);
         // About 4 cm at the distances a map covers (80 m deep ortho; a spot's depth from 0.1 m on).
         if (shadow->perspective)
-            gl_.Uniform2f(scene_.uniform(gl_, "uShadowBias"), 0.00005f, 0.0003f);
+            gl_.Uniform2f(scene.uniform(gl_, "uShadowBias"), 0.00005f, 0.0003f);
         else
-            gl_.Uniform2f(scene_.uniform(gl_, "uShadowBias"), 0.0005f, 0.002f);
+            gl_.Uniform2f(scene.uniform(gl_, "uShadowBias"), 0.0005f, 0.002f);
     } else {
         // The shadow sampler is not read then, but it still gets a depth texture of its own kind.
         gl_.BindTexture(GL_TEXTURE_2D, noShadow_);
-        gl_.UniformMatrix4fv(scene_.uniform(gl_, "uShadowClip"), 1, GL_FALSE, Mat4::identity().m);
-        gl_.Uniform1i(scene_.uniform(gl_, "uShadowLight"), -1);
+        gl_.UniformMatrix4fv(scene.uniform(gl_, "uShadowClip"), 1, GL_FALSE, Mat4::identity().m);
+        gl_.Uniform1i(scene.uniform(gl_, "uShadowLight"), -1);
     }
     gl_.ActiveTexture(GL_TEXTURE0);
     uploadInstances(prepared.instances);
@@ -575,11 +605,11 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     // down first, only the nearest surface of each pixel runs the lit shader (it halves a Level1 frame
     // on llvmpipe, where the light loop is most of the cost).
     drawDepthPrepass(prepared);
-    gl_.UseProgram(scene_.id);
+    gl_.UseProgram(scene.id);
 
     bool blending = false;
     bool srgbBound = false;
-    gl_.Uniform1i(scene_.uniform(gl_, "uTextureSrgb"), 0);
+    gl_.Uniform1i(scene.uniform(gl_, "uTextureSrgb"), 0);
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
     for (const InstanceGroup& g : prepared.groups) {
@@ -602,7 +632,7 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
         const bool srgb = found != textures_.end() && found->second.srgb;
         if (srgb != srgbBound) {
             srgbBound = srgb;
-            gl_.Uniform1i(scene_.uniform(gl_, "uTextureSrgb"), srgb ? 1 : 0);
+            gl_.Uniform1i(scene.uniform(gl_, "uTextureSrgb"), srgb ? 1 : 0);
         }
         gl_.BindTexture(GL_TEXTURE_2D, tex);
         gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, g.count);

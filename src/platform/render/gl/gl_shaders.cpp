@@ -1,6 +1,15 @@
 #include "platform/render/gl/gl_shaders.h"
 
+#include "platform/render/light_picker.h"
+#include "platform/render/render_types.h"
+
 namespace hp::gl {
+
+std::string sceneShaderDefines(int pointSlots) {
+    return "#define HP_MAX_SCENE_LIGHTS " + std::to_string(kMaxSceneLights) +
+           "\n#define HP_MAX_POINT_LIGHTS " + std::to_string(kMaxPointLights) + "\n#define HP_POINT_SLOTS " +
+           std::to_string(pointSlots) + "\n";
+}
 
 const char* sceneVertexShader() {
     return R"(
@@ -14,6 +23,10 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iSurface;
+layout(location = 10) in vec4 iLights;        // indices into the view's point lights
+layout(location = 11) in vec4 iLightWeights;  // 0 .. 1 as a light fades out of this instance's few
+uniform vec4 uPointPosition[HP_MAX_POINT_LIGHTS];  // xyz; w: 1 / range
+uniform vec4 uPointColor[HP_MAX_POINT_LIGHTS];     // rgb times intensity
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uShadowClip;
@@ -27,7 +40,15 @@ out vec4 vColor;
 out vec4 vEmission;
 out vec4 vShadow;
 out float vFoot;
+flat out vec4 vPointPosition[HP_POINT_SLOTS];
+flat out vec3 vPointColor[HP_POINT_SLOTS];
 void main() {
+    // This instance's point lights, looked up once per vertex rather than per fragment.
+    for (int k = 0; k < HP_POINT_SLOTS; ++k) {
+        int i = clamp(int(iLights[k] + 0.5), 0, HP_MAX_POINT_LIGHTS - 1);
+        vPointPosition[k] = uPointPosition[i];
+        vPointColor[k] = uPointColor[i].rgb * iLightWeights[k];
+    }
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 viewPos = uView * world;
@@ -69,11 +90,14 @@ in vec4 vColor;
 in vec4 vEmission;
 in vec4 vShadow;
 in float vFoot;
+flat in vec4 vPointPosition[HP_POINT_SLOTS];
+flat in vec3 vPointColor[HP_POINT_SLOTS];
 uniform vec3 uAmbient;
+// The lights of the whole view: directional and spot.
 uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz; w: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDirection[8];  // xyz where it shines; w: cosine of the half cone
-uniform vec4 uLightColor[8];      // rgb times intensity; w: range
+uniform vec4 uLightPosition[HP_MAX_SCENE_LIGHTS];   // xyz; w: 0 directional, 2 spot
+uniform vec4 uLightDirection[HP_MAX_SCENE_LIGHTS];  // xyz where it shines; w: cosine of the half cone
+uniform vec4 uLightColor[HP_MAX_SCENE_LIGHTS];      // rgb times intensity; w: range
 uniform int uFogMode;             // -1 off, 0 linear, 1 exponential, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;          // start, end, density
@@ -109,7 +133,7 @@ void main() {
     float foot = smoothstep(0.0, 0.45, vFoot);
     vec3 light = uAmbient * mix(0.5, 1.0, foot);
     vec3 direct = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < HP_MAX_SCENE_LIGHTS; ++i) {
         if (i >= uLightCount) break;
         vec3 toLight;
         float attenuation = 1.0;
@@ -132,6 +156,13 @@ void main() {
         float ndl = max(dot(n, toLight), 0.0);
         if (i == uShadowLight) attenuation *= shadow;
         direct += uLightColor[i].rgb * ndl * attenuation;
+    }
+    // The instance's point lights: a fixed count, no branches (an unused slot has no colour).
+    for (int k = 0; k < HP_POINT_SLOTS; ++k) {
+        vec3 d = vPointPosition[k].xyz - vWorld;
+        float inverseDist = inversesqrt(max(dot(d, d), 1e-8));
+        float reach = clamp(1.0 - vPointPosition[k].w / inverseDist, 0.0, 1.0);
+        direct += vPointColor[k] * (max(dot(n, d * inverseDist), 0.0) * reach * reach);
     }
     light += direct * mix(0.7, 1.0, foot);
     vec3 color = base.rgb * light + vEmission.rgb;

@@ -4,7 +4,13 @@
 // start with their declarations.
 #pragma once
 
+#include <string>
+
 namespace hp::gl {
+
+// The scene shaders' sizes, put after the preamble: lights of the whole view, point lights offered,
+// and point lights per instance (fewer at low quality).
+std::string sceneShaderDefines(int pointSlots);
 
 const char* sceneVertexShader();
 const char* sceneFragmentShader();
