@@ -3,9 +3,9 @@
 // switch them off; what is hidden here are the canvases sorted above the HUD's. Over the pause and end
 // panels those that hold something to press (the throw button with its aiming square, hint pages) are
 // hidden, and counters on canvases of their own keep showing (the completion panel's "6 / 6"); over the
-// title card, the task intro and the loading screen, which fill the screen, all of them are. A hidden
-// canvas is switched off (its scripts run on); once no panel is open any more, those that were showing
-// come back, and only those.
+// title card, the opening's black fade, the task intro and the loading screen, which fill the screen, all
+// of them are. A hidden canvas is switched off (its scripts run on); once no panel is open any more, those
+// that were showing come back, and only those.
 #pragma once
 
 #include <vector>
@@ -22,7 +22,7 @@ class PanelCover {
     enum class Panel {
         None,        // in play
         Window,      // the pause panel or an end panel: a window over the level
-        FullScreen,  // the title card, the task intro or the loading screen
+        FullScreen,  // the title card, the opening's fade, the task intro or the loading screen
     };
 
     // Once a frame, after the frame's updates, with the panel open now. `hud` is the panels' canvas.

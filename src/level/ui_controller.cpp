@@ -26,6 +26,13 @@ constexpr float kLoadingSeconds = 7.0f;
 constexpr float kLastLevelLoadingSeconds = 8.0f;
 constexpr int kMenuScene = 0;
 
+// Shown, and (with a toggle tween) open or opening, not closing.
+bool isOpen(const Ref<GameObject>& panel) {
+    const GameObject* p = panel.get();
+    if (!p || !p->activeInHierarchy()) return false;
+    const auto* tween = p->getComponent<UiToggleTween>();
+    return !tween || tween->isOpen();
+}
 void toggle(const Ref<GameObject>& panel) {
     if (GameObject* p = panel.get()) ui::toggle(*p);
 }
@@ -110,6 +117,9 @@ void UIController::ResumeGame() {
 void UIController::onAppPause(bool paused) {
     if (!paused || engine().time().timeScale <= 0) return;  // already stopped: paused or an end panel
     if (pausedOrOver()) return;
+    // The opening's black fade draws over the pause panel and its buttons: paused under it, the level
+    // would stand still on a black screen with nothing to press. The fade lifts 5 s in, before any play.
+    if (isOpen(FadePanel)) return;
     PauseGame();
 }
 
@@ -126,14 +136,9 @@ bool UIController::pausedOrOver() const {
 
 // A panel counts as open from its opening until its close begins: the HUD comes back as it shrinks.
 PanelCover::Panel UIController::openPanel() const {
-    auto open = [](const Ref<GameObject>& panel) {
-        const GameObject* p = panel.get();
-        if (!p || !p->activeInHierarchy()) return false;
-        const auto* tween = p->getComponent<UiToggleTween>();
-        return !tween || tween->isOpen();
-    };
-    if (open(levelTitle) || open(Tutorial_Intro_Panel) || open(loading)) return PanelCover::Panel::FullScreen;
-    if (open(PausePanel) || open(LevelCompletePanel) || open(LevelFailedPanel))
+    if (isOpen(levelTitle) || isOpen(FadePanel) || isOpen(Tutorial_Intro_Panel) || isOpen(loading))
+        return PanelCover::Panel::FullScreen;
+    if (isOpen(PausePanel) || isOpen(LevelCompletePanel) || isOpen(LevelFailedPanel))
         return PanelCover::Panel::Window;
     return PanelCover::Panel::None;
 }

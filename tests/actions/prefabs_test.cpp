@@ -52,10 +52,16 @@ TEST(Prefabs, PickupsCarryTheirTagsAndInteractionData) {
     EXPECT_EQ(f.component<Grim_Note>("ANote").UI_Note.get(), &f.object("ANote/NoteCanvas/Panel"));
 }
 
-// The diploma and the notebook are drawn by their children; the root's box is what the raycast meets.
-TEST(Prefabs, TheDiplomaAndTheNotebookArePickedUpAndCountedAsOtherItems) {
+// The story's items (diploma, notebook, bag, phone, test answers, wallet) are drawn by their children; the
+// root's box is what the raycast meets.
+TEST(Prefabs, TheStoryItemsArePickedUpAndCountedAsOtherItems) {
     for (auto [prefab, itemName] :
-         std::vector<std::pair<std::string, std::string>>{{"Diploma", "Diploma"}, {"Notebook", "Notebook"}}) {
+         std::vector<std::pair<std::string, std::string>>{{"Diploma", "Diploma"},
+                                                          {"Notebook", "Notebook"},
+                                                          {"Backpack", "Backpack"},
+                                                          {"Phone", "Phone"},
+                                                          {"TestAnswers", "Test answers"},
+                                                          {"Wallet", "Wallet"}}) {
         SCOPED_TRACE(prefab);
         ActionFixture f;
         f.load(actionScene(instance(prefab, "Item", kInView)));

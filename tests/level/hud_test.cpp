@@ -148,6 +148,26 @@ TEST(HudPause, ThePauseButtonDoesNothingWhilePausedOrAfterTheEnd) {
     }
 }
 
+// Losing the window's focus during the opening's black fade (which draws over the pause panel and its
+// buttons) does not pause: the level would stand still on a black screen with nothing to press. Once the
+// fade has lifted it pauses as ever.
+TEST(HudPause, FocusLostUnderTheOpeningsFadeDoesNotPause) {
+    LevelFixture f;
+    f.load(levelSceneJson());
+    f.seconds(3);
+    f.engine().setAppPaused(true);
+    f.frames(2);
+    f.engine().setAppPaused(false);
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_FALSE(f.active("MyUI/PausePanel"));
+    f.seconds(3);  // the fade lifts at 5 s
+    EXPECT_FALSE(isOpen(f, "MyUI/FadePanel"));
+    f.engine().setAppPaused(true);
+    f.frames(2);
+    EXPECT_EQ(f.timeScale(), 0);
+    EXPECT_TRUE(isOpen(f, "MyUI/PausePanel"));
+}
+
 TEST(HudPause, CarCameraListenerIsSwitchedWhenThereIsOne) {
     LevelFixture f;
     f.load(levelSceneJson(

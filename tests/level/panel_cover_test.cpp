@@ -87,6 +87,7 @@ TEST(PanelCover, NothingToPressDrawsOverAnOpenPanel) {
          [](LevelFixture& f) { f.ui().ResumeGame(); }},
         {"task intro", true, toggle("MyUI/IntroPanel"), toggle("MyUI/IntroPanel")},
         {"title card", true, toggle("MyUI/LevelTitle"), toggle("MyUI/LevelTitle")},
+        {"black fade", true, toggle("MyUI/FadePanel"), toggle("MyUI/FadePanel")},
         {"completion", false, [](LevelFixture& f) { f.ui().LevelComplete(); }, nullptr},
         {"caught", false, [](LevelFixture& f) { f.ui().LevelFailed(1); }, nullptr},
         {"time up", false, [](LevelFixture& f) { f.ui().LevelFailed(0); }, nullptr},

@@ -276,18 +276,80 @@ def crate(rng):
     return img
 
 
+def window_view(rng):
+    """What a window looks out on, stretched once over the glass: sky fading to a pale horizon with a few
+    clouds, a line of trees behind the playing field and the playground's chain-link fence in front."""
+    w, h = 200, 160
+    img = Image(w, h)
+    horizon = 92
+    for y in range(h):
+        for x in range(w):
+            if y < horizon:
+                t = y / horizon
+                c = mix((0.36, 0.58, 0.9), (0.8, 0.88, 0.96), t * t)
+            else:
+                t = (y - horizon) / (h - horizon)
+                c = mix((0.42, 0.6, 0.3), (0.3, 0.48, 0.22), t)
+            img.set(x, y, (c[0], c[1], c[2], 1))
+    # clouds: soft white blobs in the upper sky
+    for _ in range(5):
+        cx, cy = rng.uniform(0, w), rng.uniform(12, 50)
+        for _ in range(6):
+            bx, by = cx + rng.uniform(-18, 18), cy + rng.uniform(-4, 4)
+            r = rng.uniform(6, 11)
+            for y in range(int(by - r), int(by + r) + 1):
+                for x in range(int(bx - 2 * r), int(bx + 2 * r) + 1):
+                    d = ((x - bx) / (2 * r)) ** 2 + ((y - by) / r) ** 2
+                    if d < 1 and 0 <= y < horizon:
+                        img.blend(x, y, (0.97, 0.98, 1.0), 0.55 * (1 - d))
+    # trees behind the field: round crowns in a few greens on short trunks, standing on the horizon
+    x = -6.0
+    while x < w + 6:
+        r = rng.uniform(9, 15)
+        top = horizon - rng.uniform(1.2, 1.9) * r
+        green = rng.choice([(0.16, 0.34, 0.14), (0.22, 0.4, 0.16), (0.13, 0.28, 0.13)])
+        img.rect(x - 1.5, top + r, x + 1.5, horizon + 1, (0.3, 0.22, 0.14))
+        for y in range(int(top), horizon + 1):
+            for xx in range(max(0, int(x - r)), min(w, int(x + r) + 1)):
+                if math.hypot(xx - x, (y - top - r) * 1.1) < r:
+                    # lit from the upper left
+                    k = 0.8 + 0.35 * (0.5 * (x - xx) / r + 0.5 * (top + r - y) / r)
+                    img.set(xx, y, (green[0] * k, green[1] * k, green[2] * k, 1))
+        x += r * rng.uniform(1.1, 1.7)
+    # the field: mown stripes and a little noise
+    noise = value_noise(rng, 10)
+    for y in range(horizon, h):
+        for x in range(w):
+            p = img.get(x, y)
+            k = (0.94 if ((y - horizon) // 9) % 2 else 1.04) * (0.92 + 0.16 * noise(x / w, y / h))
+            img.set(x, y, (p[0] * k, p[1] * k, p[2] * k, 1))
+    # the chain-link fence: posts, a top rail and a diamond mesh over the lower part of the view
+    top, bottom = 112, h
+    for y in range(top, bottom):
+        for x in range(w):
+            if (x + y) % 7 == 0 or (x - y) % 7 == 0:
+                img.blend(x, y, (0.62, 0.64, 0.66), 0.55)
+    img.rect(0, top - 2, w, top + 1, (0.66, 0.68, 0.7))
+    for px in range(8, w, 48):
+        img.rect(px, top - 3, px + 3, bottom, (0.55, 0.57, 0.6))
+        img.rect(px + 2, top - 3, px + 3, bottom, (0.38, 0.4, 0.42))
+    return img
+
+
 # ---------------------------------------------------------------- HUD and overlays
 
-def coverage(rng_unused, size, inside, samples=4):
-    """An alpha mask from an inside(u, v) test, supersampled for smooth edges."""
-    img = Image(size, size, (1, 1, 1, 0))
-    for y in range(size):
+def coverage(rng_unused, size, inside, samples=4, height=None):
+    """An alpha mask from an inside(u, v) test, supersampled for smooth edges (u, v in 0..1 across the
+    picture, which is `size` square or `size` wide and `height` tall)."""
+    h = height or size
+    img = Image(size, h, (1, 1, 1, 0))
+    for y in range(h):
         for x in range(size):
             hits = 0
             for sy in range(samples):
                 for sx in range(samples):
                     u = (x + (sx + 0.5) / samples) / size
-                    v = (y + (sy + 0.5) / samples) / size
+                    v = (y + (sy + 0.5) / samples) / h
                     hits += 1 if inside(u, v) else 0
             img.px[y * size + x][3] = hits / (samples * samples)
     return img
@@ -332,6 +394,56 @@ def lock(rng):
     return coverage(rng, 64, inside)
 
 
+def key_icon(rng):
+    """The HUD's key: a white key with a dark outline (the HUD tints the white gold), lying at a slant with its
+    ring at the top left and its teeth at the bottom right."""
+    size = 64
+
+    def key_at(u, v, grow):
+        # key space: the key along +x from the ring at the origin, turned 40 degrees down to the right
+        a = math.radians(40)
+        x0, y0 = u - 0.3, v - 0.3
+        x = x0 * math.cos(a) + y0 * math.sin(a)
+        y = -x0 * math.sin(a) + y0 * math.cos(a)
+        r = math.hypot(x, y)
+        ring = 0.085 - grow <= r <= 0.215 + grow
+        shaft = 0.15 <= x <= 0.64 + grow and abs(y) <= 0.055 + grow
+        teeth = (0.42 - grow <= x <= 0.5 + grow or 0.55 - grow <= x <= 0.64 + grow) and 0 <= y <= 0.16 + grow
+        return ring or shaft or teeth
+
+    body = coverage(rng, size, lambda u, v: key_at(u, v, 0.0))
+    outline = coverage(rng, size, lambda u, v: key_at(u, v, 0.035))
+    img = Image(size, size, (0, 0, 0, 0))
+    for i in range(size * size):
+        a_in, a_out = body.px[i][3], outline.px[i][3]
+        g = 0.12 + 0.88 * a_in  # white inside, near black on the rim
+        img.px[i] = [g, g, g, max(a_in, a_out * 0.85)]
+    return img
+
+
+def egg_icon(rng):
+    """The egg counter's egg: white, narrower at the top, lit from the upper left, with a dark rim (the HUD
+    tints the white cream). 48 x 64, the shape of its place on the counter."""
+    w, h = 48, 64
+
+    def egg_at(u, v, grow):
+        x, y = (u - 0.5) * 2 * w / h, (0.54 - v) * 2  # y up, the egg's widest a little below the middle
+        half_width = (0.62 + grow) * (1 - 0.16 * y)
+        return (x / half_width) ** 2 + (y / (0.86 + grow)) ** 2 <= 1
+
+    body = coverage(rng, w, lambda u, v: egg_at(u, v, 0.0), height=h)
+    outline = coverage(rng, w, lambda u, v: egg_at(u, v, 0.07), height=h)
+    img = Image(w, h, (0, 0, 0, 0))
+    for y in range(h):
+        for x in range(w):
+            i = y * w + x
+            a_in, a_out = body.px[i][3], outline.px[i][3]
+            lit = 1.0 - 0.3 * max(0.0, min(1.0, (x / w + y / h) - 0.7))
+            g = 0.12 + (lit - 0.12) * a_in
+            img.px[i] = [g, g, g, max(a_in, a_out * 0.85)]
+    return img
+
+
 def vent_slats(rng):
     """The inside of a locker door: dark slats with the corridor showing through the gaps."""
     w, h = 256, 128
@@ -358,8 +470,11 @@ TEXTURES = {
     "Blackboard": (blackboard, False),
     "Wood": (wood, False),
     "Crate": (crate, False),
+    "WindowView": (window_view, False),
     "Star": (star, True),
     "Lock": (lock, True),
+    "KeyIcon": (key_icon, True),
+    "EggIcon": (egg_icon, True),
     "VentSlats": (vent_slats, True),
 }
 

@@ -393,15 +393,17 @@ void PhysicsSystem::syncToBodies() {
     // Everything that moves or is simulated is read every step. Static colliders are hundreds and
     // rarely change, so each step reads a quarter of them in turn, plus every one that changed lately
     // (a door that swings is read every step while it moves).
+    // Nothing here makes colliders, so the records stay where they are.
+    Tracked* const records = tracked_.data();
     const std::size_t count = tracked_.size();
     const std::size_t slice = staticPollSlice_;
     staticPollSlice_ = (staticPollSlice_ + 1) % kStaticPollSlices;
     for (std::size_t i = 0; i < count; ++i) {
-        Tracked& t = tracked_[i];
-        if (!t.live()) continue;
+        Tracked& t = records[i];
         if (t.role == Role::Static && t.hotSteps == 0 && i % kStaticPollSlices != slice &&
-            t.transform->changeCount() == t.change)
+            (!t.live() || t.transform->changeCount() == t.change))
             continue;
+        if (!t.live()) continue;
         refreshListeners(t);
         if (t.hotSteps > 0) --t.hotSteps;
         if (!syncOne(t)) continue;

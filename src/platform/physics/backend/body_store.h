@@ -15,35 +15,33 @@ namespace hp::physics {
 template <class Body>
 class BodyStore {
   public:
-    Body* find(BodyId id) {
-        if (id.value >= slotOf_.size() || slotOf_[id.value] == 0) return nullptr;
-        return &at(slotOf_[id.value] - 1);
-    }
+    Body* find(BodyId id) { return id.value < byId_.size() ? byId_[id.value] : nullptr; }
     const Body* find(BodyId id) const { return const_cast<BodyStore*>(this)->find(id); }
 
     // A fresh body for `id`, default-constructed.
     Body& add(BodyId id) {
-        std::uint32_t slot = 0;
+        Body* b = nullptr;
         if (!free_.empty()) {
-            slot = free_.back();
+            b = free_.back();
             free_.pop_back();
         } else {
-            slot = slots_++;
+            const std::uint32_t slot = slots_++;
             if (slot / kBlock >= blocks_.size()) blocks_.push_back(std::make_unique<Body[]>(kBlock));
+            b = &at(slot);
         }
-        if (slotOf_.size() <= id.value) slotOf_.resize(id.value + 1, 0);
-        slotOf_[id.value] = slot + 1;
+        if (byId_.size() <= id.value) byId_.resize(id.value + 1, nullptr);
+        byId_[id.value] = b;
         ++live_;
-        return at(slot);
+        return *b;
     }
 
     // Resets the body to a default one (which owns nothing) and frees its slot.
     void remove(BodyId id) {
-        if (id.value >= slotOf_.size() || slotOf_[id.value] == 0) return;
-        const std::uint32_t slot = slotOf_[id.value] - 1;
-        slotOf_[id.value] = 0;
-        at(slot) = Body{};
-        free_.push_back(slot);
+        Body* b = find(id);
+        if (!b) return;
+        byId_[id.value] = nullptr;
+        *b = Body{};
+        free_.push_back(b);
         --live_;
     }
 
@@ -63,8 +61,8 @@ class BodyStore {
     Body& at(std::uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
 
     std::vector<std::unique_ptr<Body[]>> blocks_;
-    std::vector<std::uint32_t> slotOf_;  // by id: slot + 1, 0 for none
-    std::vector<std::uint32_t> free_;
+    std::vector<Body*> byId_;  // null for none
+    std::vector<Body*> free_;
     std::uint32_t slots_ = 0;
     std::size_t live_ = 0;
 };

@@ -205,8 +205,10 @@ void World::Impl::configure(Body& b) {
     o.setUserIndex2(pairFlagsOf(b));
 }
 
-void World::Impl::markMoved(Body& b) {
-    if (!b.plain() || !b.enabled || b.object->getActivationState() == ACTIVE_TAG) return;
+void World::Impl::markMoved(Body& b, bool refreshInStep) {
+    if (!b.plain()) return;
+    b.movedBeforeStep = stepCount;
+    if (!refreshInStep || !b.enabled || b.object->getActivationState() == ACTIVE_TAG) return;
     b.object->forceActivationState(ACTIVE_TAG);
     awakePlain.push_back(b.id);
 }
@@ -281,10 +283,9 @@ void World::Impl::addToWorld(Body& b) {
         if (b.motion == Motion::Static) b.rigid->forceActivationState(ISLAND_SLEEPING);
         return;
     }
-    world.addCollisionObject(b.object.get(), group, mask);
-    // Asleep, so the step leaves its box alone; awake for the next step, which tests its new pairs.
+    world.addCollisionObject(b.object.get(), group, mask);  // with its box as it stands
     b.object->forceActivationState(ISLAND_SLEEPING);
-    markMoved(b);
+    markMoved(b, false);
 }
 
 void World::Impl::removeFromWorld(Body& b) {
@@ -318,7 +319,7 @@ void World::Impl::testTriggerPair(const btCollisionObject& x, const btCollisionO
     const bool was = hasPair(triggerPairs, key);
     // Neither side can have moved since the last step: the answer stands (Bullet's dispatcher skips such
     // pairs too, and their old contacts stayed).
-    if (!x.isActive() && !y.isActive()) {
+    if (!movedSinceLastStep(*a, x) && !movedSinceLastStep(*b, y)) {
         if (was) nowTriggers.push_back(key);
         return;
     }
@@ -608,7 +609,7 @@ void World::setPose(BodyId id, Vec3 position, Quat rotation) {
     b.object->setInterpolationWorldTransform(t);
     if (b.motion == Motion::Dynamic) b.rigid->activate(true);
     if (b.enabled) impl_->world.updateSingleAabb(b.object.get());
-    impl_->markMoved(b);
+    impl_->markMoved(b, false);
 }
 
 void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
@@ -621,7 +622,7 @@ void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     // A plain object has no velocity: its box is refreshed by the step, which it is awake for.
     b.object->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
     if (b.enabled) impl_->staleBounds.push_back(id);
-    impl_->markMoved(b);
+    impl_->markMoved(b, true);
 }
 
 Pose World::pose(BodyId id) const {
@@ -768,6 +769,7 @@ void World::step(float dt) {
     impl_->staleBounds.clear();
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->settlePlain();
+    ++impl_->stepCount;
     // Bullet files resting bodies into its fixed tree one at a time, which leaves a freshly loaded level's
     // tree lopsided; once they have settled there, rebuild it in one go.
     if (impl_->stepsUntilTreeRebuild > 0 && --impl_->stepsUntilTreeRebuild == 0) {

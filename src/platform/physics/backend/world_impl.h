@@ -48,6 +48,7 @@ struct Body {
     std::unique_ptr<btCollisionObject> object;
     btRigidBody* rigid = nullptr;  // `object` as a rigid body; null for a plain object
     Shape overlapShape;            // shapeDesc at the sizes Bullet's shape has, for the trigger overlap test
+    std::uint32_t movedBeforeStep = 0;  // a plain object: the step it was last moved or added before
 
     Shape shapeDesc;
     float mass = 1.0f;
@@ -139,11 +140,16 @@ struct World::Impl {
     // so a move only notes them, and a query in between refreshes them first.
     std::vector<BodyId> staleBounds;
     void refreshBounds();
-    // Plain objects moved (or added) since the last step: marked active until the step is over, so the
-    // step refreshes their boxes and tests their trigger pairs; asleep again afterwards.
+    // Plain objects are asleep to Bullet. One moved or added since the last step has its trigger pairs
+    // tested in the next; one moved as kinematic is awake until that step is over, so the step refreshes
+    // its box along with the rigid bodies' instead of each move doing it on its own.
+    std::uint32_t stepCount = 0;
     std::vector<BodyId> awakePlain;
-    void markMoved(Body& b);
+    void markMoved(Body& b, bool refreshInStep);
     void settlePlain();
+    bool movedSinceLastStep(const Body& b, const btCollisionObject& object) const {
+        return object.isActive() || (!b.rigid && b.movedBeforeStep == stepCount);
+    }
     void forgetPairs(BodyId id);
     void collectEvents();
     // A trigger pair met in Bullet's narrow phase: tested with shapesWithin, no manifold made.
