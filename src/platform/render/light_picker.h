@@ -27,7 +27,7 @@ inline constexpr float kLightFadeWidth = 0.15f;
 
 // How far ahead of the eye the point lies that lights are ranked by: a lamp behind the player matters
 // less than one over the floor in front.
-inline constexpr float kLightFocusDistance = 3.0f;
+inline constexpr float kLightFocusDistance = 2.0f;
 
 // Where the player is and the point a little ahead of them that the ranking is about.
 struct LightViewer {
