@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/render/mesh_builder.h"
+#include "platform/render/shadow_frustum.h"
 
 namespace hp {
 
@@ -50,20 +51,25 @@ Vec3 eyeOf(const Mat4& view) {
             -(view.m[8] * t.x + view.m[9] * t.y + view.m[10] * t.z)};
 }
 
-// Directional and spot lights into `scene` (the first kMaxSceneLights, in the view's order); point
-// lights whose reach touches the frustum into `points`, the nearest kMaxPointLights when more do.
+// Directional and spot lights into `scene`: the first shadow caster, then spots (the flashlight),
+// then the other suns, kMaxSceneLights at most. Point lights whose reach touches the frustum into
+// `points`, the nearest kMaxPointLights when more do.
 void splitLights(const RenderView& view, Vec3 eye, const std::array<Plane, 6>& planes,
                  std::vector<LightData>& scene, std::vector<LightData>& points) {
     scene.clear();
     points.clear();
     for (int i = 0; i < view.lightCount; ++i) {
         const LightData& l = view.lights[i];
-        if (l.type != LightType::Point) {
-            if (static_cast<int>(scene.size()) < kMaxSceneLights) scene.push_back(l);
-        } else if (l.range > 0.0f && sphereVisible(planes, l.position, l.range)) {
+        if (l.type != LightType::Point)
+            scene.push_back(l);
+        else if (l.range > 0.0f && sphereVisible(planes, l.position, l.range))
             points.push_back(l);
-        }
     }
+    const int caster = shadowCastingLight(scene);
+    if (caster > 0) std::rotate(scene.begin(), scene.begin() + caster, scene.begin() + caster + 1);
+    std::stable_partition(scene.begin() + (caster >= 0 ? 1 : 0), scene.end(),
+                          [](const LightData& l) { return l.type == LightType::Spot; });
+    if (scene.size() > static_cast<std::size_t>(kMaxSceneLights)) scene.resize(kMaxSceneLights);
     if (points.size() > static_cast<std::size_t>(kMaxPointLights)) {
         auto reach = [&](const LightData& l) { return distance(l.position, eye) - l.range; };
         std::stable_sort(points.begin(), points.end(),

@@ -42,8 +42,9 @@ struct Material {
 
 enum class LightType : int { Directional = 0, Point = 1, Spot = 2 };
 // Lights one fragment is shaded by: up to kMaxSceneLights directional and spot lights that shade the
-// whole view, and the point lights its instance chose (light_picker.h), eight in all.
-inline constexpr int kMaxSceneLights = 4;
+// whole view (the sun and the flashlight: the shadow caster first, then spots, then other suns), and
+// the point lights its instance chose (light_picker.h).
+inline constexpr int kMaxSceneLights = 2;
 inline constexpr int kMaxLights = 8;
 
 struct LightData {

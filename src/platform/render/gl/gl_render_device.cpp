@@ -546,21 +546,22 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     float pos[kMaxSceneLights * 4] = {}, dir[kMaxSceneLights * 4] = {}, col[kMaxSceneLights * 4] = {};
     for (int i = 0; i < lights; ++i) {
         const LightData& l = prepared.sceneLights[i];
-        Vec3 d = l.direction.normalized();
-        pos[i * 4 + 0] = l.position.x;
-        pos[i * 4 + 1] = l.position.y;
-        pos[i * 4 + 2] = l.position.z;
-        pos[i * 4 + 3] = static_cast<float>(static_cast<int>(l.type));
+        const Vec3 d = l.direction.normalized();
+        const bool spot = l.type == LightType::Spot;
+        const Vec3 at = spot ? l.position : -d;
+        pos[i * 4 + 0] = at.x;
+        pos[i * 4 + 1] = at.y;
+        pos[i * 4 + 2] = at.z;
+        pos[i * 4 + 3] = spot ? 1.0f : 0.0f;
         dir[i * 4 + 0] = d.x;
         dir[i * 4 + 1] = d.y;
         dir[i * 4 + 2] = d.z;
-        dir[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad);
+        dir[i * 4 + 3] = spot ? std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad) : -2.0f;
         col[i * 4 + 0] = l.color.r * l.intensity;
         col[i * 4 + 1] = l.color.g * l.intensity;
         col[i * 4 + 2] = l.color.b * l.intensity;
-        col[i * 4 + 3] = l.range;
+        col[i * 4 + 3] = spot ? 1.0f / std::max(l.range, 1e-4f) : 0.0f;
     }
-    gl_.Uniform1i(scene.uniform(gl_, "uLightCount"), lights);
     gl_.Uniform4fv(scene.uniform(gl_, "uLightPosition"), kMaxSceneLights, pos);
     gl_.Uniform4fv(scene.uniform(gl_, "uLightDirection"), kMaxSceneLights, dir);
     gl_.Uniform4fv(scene.uniform(gl_, "uLightColor"), kMaxSceneLights, col);

@@ -91,11 +91,10 @@ flat in vec4 vPointPosition[HP_POINT_SLOTS];
 flat in vec3 vPointColor[HP_POINT_SLOTS];
 uniform vec3 uAmbient;
 uniform vec3 uEye;  // the camera in the world: fog goes by the distance from it
-// The lights of the whole view: directional and spot.
-uniform int uLightCount;
-uniform vec4 uLightPosition[HP_MAX_SCENE_LIGHTS];   // xyz; w: 0 directional, 2 spot
-uniform vec4 uLightDirection[HP_MAX_SCENE_LIGHTS];  // xyz where it shines; w: cosine of the half cone
-uniform vec4 uLightColor[HP_MAX_SCENE_LIGHTS];      // rgb times intensity; w: range
+// The lights of the whole view: suns and spots.
+uniform vec4 uLightPosition[HP_MAX_SCENE_LIGHTS];   // xyz: a spot's place, the way towards a sun; w: 1 spot, 0 sun
+uniform vec4 uLightDirection[HP_MAX_SCENE_LIGHTS];  // xyz where it shines; w: cosine of the half cone (-2: none)
+uniform vec4 uLightColor[HP_MAX_SCENE_LIGHTS];      // rgb times intensity (0: unused); w: 1 / range (0: none)
 uniform int uFogMode;             // -1 off, 0 linear, 1 exponential, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;          // start, end, density
@@ -131,29 +130,21 @@ void main() {
     float foot = smoothstep(0.0, 0.45, vFoot);
     vec3 light = uAmbient * mix(0.5, 1.0, foot);
     vec3 direct = vec3(0.0);
+    // The view's suns and spots, a fixed count with no branches (an unused slot has no colour): a sun
+    // stands at the far end of the way towards it (w = 0: the fragment's position drops out), has no
+    // fall-off (1 / range = 0) and no cone (its cosine below -1).
     for (int i = 0; i < HP_MAX_SCENE_LIGHTS; ++i) {
-        if (i >= uLightCount) break;
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (uLightPosition[i].w < 0.5) {
-            toLight = -uLightDirection[i].xyz;
-        } else {
-            vec3 d = uLightPosition[i].xyz - vWorld;
-            float dist = length(d);
-            toLight = d / max(dist, 1e-4);
-            float k = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-            attenuation = k * k;
-            if (uLightPosition[i].w > 1.5) {
-                // A soft cone: full light near the middle, fading out over most of the way to the rim
-                // (between the rim's cosine and two thirds of the way from it to straight ahead).
-                float outer = uLightDirection[i].w;
-                float inner = mix(outer, 1.0, 0.65);
-                attenuation *= smoothstep(outer, inner, dot(-toLight, uLightDirection[i].xyz));
-            }
-        }
-        float ndl = max(dot(n, toLight), 0.0);
+        vec3 d = uLightPosition[i].xyz - vWorld * uLightPosition[i].w;
+        float dist = length(d);
+        vec3 toLight = d / max(dist, 1e-4);
+        float k = clamp(1.0 - dist * uLightColor[i].w, 0.0, 1.0);
+        // A soft cone: full light near the middle, fading out over most of the way to the rim (between
+        // the rim's cosine and two thirds of the way from it to straight ahead).
+        float outer = uLightDirection[i].w;
+        float inner = mix(outer, 1.0, 0.65);
+        float attenuation = k * k * smoothstep(outer, inner, dot(-toLight, uLightDirection[i].xyz));
         if (i == uShadowLight) attenuation *= shadow;
-        direct += uLightColor[i].rgb * ndl * attenuation;
+        direct += uLightColor[i].rgb * (max(dot(n, toLight), 0.0) * attenuation);
     }
     // The instance's point lights: a fixed count, no branches (an unused slot has no colour).
     for (int k = 0; k < HP_POINT_SLOTS; ++k) {
