@@ -15,11 +15,7 @@ constexpr double kNextAt = 56.0;  // the completion panel is up by then (it come
 
 json winThenNext(double seconds) {
     json script = routeActions("Level10-win.json");
-    json next = json::object();
-    next["scene"] = "Level10";
-    next["after"] = kNextAt;
-    next["click"] = "MyUI/LevelCompletePanel/Window/Next";
-    script.push_back(next);
+    script.push_back(sceneAction("Level10", kNextAt, "click", "MyUI/LevelCompletePanel/Window/Next"));
     RoutePlay play;
     play.scene = "Level10";
     play.route = "Level10-win.json, then NEXT";

@@ -14,14 +14,6 @@ using nlohmann::json;
 
 const std::string kSelect = "MenuUI/Mainmenu/LSPanel/Grid/";
 
-json sceneAction(const std::string& scene, double after, const std::string& key, const json& value) {
-    json a = json::object();
-    a["scene"] = scene;
-    a["after"] = after;
-    a[key] = value;
-    return a;
-}
-
 void append(json& script, const json& actions) {
     for (const auto& a : actions) script.push_back(a);
 }

@@ -12,14 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-json sceneAction(const std::string& scene, double after, const std::string& key, const json& value) {
-    json a = json::object();
-    a["scene"] = scene;
-    a["after"] = after;
-    a[key] = value;
-    return a;
-}
-
 // The route's actions due up to `until` seconds after the level's load.
 json routeUntil(const std::string& route, double until) {
     json out = json::array();

@@ -54,6 +54,15 @@ nlohmann::json delayedAfterStart(nlohmann::json actions, double slack) {
     return actions;
 }
 
+nlohmann::json sceneAction(const std::string& scene, double after, const std::string& key,
+                           const nlohmann::json& value) {
+    nlohmann::json a = nlohmann::json::object();
+    a["scene"] = scene;
+    a["after"] = after;
+    a[key] = value;
+    return a;
+}
+
 nlohmann::json routeActions(const std::string& route) {
     return readRouteFile(route);
 }

@@ -30,6 +30,10 @@ nlohmann::json playScript(const RoutePlay& play, const nlohmann::json& actions);
 // A route's actions (its "actions" list), for scripts made of several routes.
 nlohmann::json routeActions(const std::string& route);
 
+// One runner action in `scene`, `after` seconds after its load: {"scene", "after", key: value}.
+nlohmann::json sceneAction(const std::string& scene, double after, const std::string& key,
+                           const nlohmann::json& value);
+
 // The route's actions, with every action timed after the START click moved `slack` seconds later.
 nlohmann::json delayedAfterStart(nlohmann::json actions, double slack);
 

@@ -1,12 +1,11 @@
 // The capsule mover against real Bullet geometry: sliding, steps, slopes, flags.
 #include <gtest/gtest.h>
 
+#include "backend_test_support.h"
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
 namespace {
-
-constexpr float kStep = 0.02f;
 
 struct Level {
     World world;

@@ -10,17 +10,16 @@
 #include <random>
 #include <string>
 
+#include "backend_test_support.h"
 #include "platform/physics/backend/shape_overlap.h"
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
 namespace {
 
-constexpr float kStep = 0.02f;
-
 bool overlapping(const World& w, BodyId a, BodyId b) {
     return std::any_of(w.triggerEvents().begin(), w.triggerEvents().end(), [&](const TriggerEvent& e) {
-        return e.phase != TriggerPhase::Leave && ((e.a == a && e.b == b) || (e.a == b && e.b == a));
+        return e.phase != TriggerPhase::Leave && samePair(e, a, b);
     });
 }
 

@@ -6,19 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "backend_test_support.h"
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
 namespace {
-
-constexpr float kStep = 0.02f;
-
-int countEvents(const World& w, TriggerPhase phase, BodyId a, BodyId b) {
-    return static_cast<int>(
-        std::count_if(w.triggerEvents().begin(), w.triggerEvents().end(), [&](const TriggerEvent& e) {
-            return e.phase == phase && ((e.a == a && e.b == b) || (e.a == b && e.b == a));
-        }));
-}
 
 // A floor with a crate resting on it, stepped until the crate sleeps.
 struct SleepingCrate {

@@ -42,6 +42,13 @@ class GlSceneTest : public ::testing::Test {
         l.intensity = intensity;
         return l;
     }
+    LightData& lamp(Vec3 position, float range) {
+        LightData& l = lights.emplace_back();
+        l.type = LightType::Point;
+        l.position = position;
+        l.range = range;
+        return l;
+    }
     RenderView view() {
         RenderView v;
         v.view = cameraViewMatrix({0, 0, 0}, Quat::identity());
@@ -145,10 +152,7 @@ TEST_F(GlSceneTest, FogBlendsTowardsItsColourWithDistance) {
 TEST_F(GlSceneTest, PointLightsReachOnlyTheirRange) {
     add(MeshKind::Box, {-1.5f, 0, 6}, Color::white());
     add(MeshKind::Box, {1.5f, 0, 6}, Color::white());
-    LightData& lamp = lights.emplace_back();
-    lamp.type = LightType::Point;
-    lamp.position = {-1.5f, 0, 3};
-    lamp.range = 4;
+    lamp({-1.5f, 0, 3}, 4);
     PixelImage img = draw();
     // 2.5 units from a lamp of range 4: (1 - 2.5 / 4)^2 of its light.
     EXPECT_TRUE(test::pixelNear(img, kW / 2 - 25, kH / 2, {0.137f, 0.137f, 0.137f}, 4));
@@ -159,16 +163,8 @@ TEST_F(GlSceneTest, PointLightsReachOnlyTheirRange) {
 // lamp lighting the part of it in front of the camera given last. The near lamp still lights its part.
 TEST_F(GlSceneTest, ALampNearTheCameraOutranksMoreLampsFarAway) {
     add(MeshKind::Quad, {0, 0, 6}, Color::white(), {40, 8, 1});
-    for (int i = 0; i < 8; ++i) {
-        LightData& far = lights.emplace_back();
-        far.type = LightType::Point;
-        far.position = {18, -3.5f + static_cast<float>(i), 5};
-        far.range = 3;
-    }
-    LightData& near = lights.emplace_back();
-    near.type = LightType::Point;
-    near.position = {-2, 0, 4};
-    near.range = 4;
+    for (int i = 0; i < 8; ++i) lamp({18, -3.5f + static_cast<float>(i), 5}, 3);
+    lamp({-2, 0, 4}, 4);  // the near one, listed last
     PixelImage img = draw();
     // 2 units in front of the wall at x = -2 (26 pixels left of the middle): (1 - 2 / 4)^2 of its light.
     EXPECT_TRUE(test::pixelNear(img, kW / 2 - 26, kH / 2, {0.25f, 0.25f, 0.25f}, 6));
