@@ -188,6 +188,7 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
     }
     PreparedView prepared;
     prepared.view = &view;
+    prepared.eye = eye;
     prepared.groups = groups_;
     prepared.instances = instances_;
     prepared.sceneLights = sceneLights_;

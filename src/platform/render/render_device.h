@@ -56,6 +56,7 @@ struct PreparedView {
     int pointSlots = 4;
     const PreparedShadow* shadow = nullptr;  // nullptr: no shadows in this pass
     bool contactShading = false;             // darken the foot of standing items (high quality)
+    Vec3 eye{};                              // the camera's position in the world (fog, lamp ranking)
 };
 
 struct UiVertex {

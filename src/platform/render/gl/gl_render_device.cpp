@@ -539,8 +539,7 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     const Color& amb = view.scene.ambient;
     const float ambient[3] = {amb.r, amb.g, amb.b};
     gl_.Uniform3fv(scene.uniform(gl_, "uAmbient"), 1, ambient);
-    const Vec3 eye = view.view.inverse().transformPoint({0, 0, 0});
-    const float eyeAt[3] = {eye.x, eye.y, eye.z};
+    const float eyeAt[3] = {prepared.eye.x, prepared.eye.y, prepared.eye.z};
     gl_.Uniform3fv(scene.uniform(gl_, "uEye"), 1, eyeAt);
     const int lights = std::clamp(static_cast<int>(prepared.sceneLights.size()), 0, kMaxSceneLights);
     float pos[kMaxSceneLights * 4] = {}, dir[kMaxSceneLights * 4] = {}, col[kMaxSceneLights * 4] = {};
