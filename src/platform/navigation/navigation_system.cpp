@@ -149,6 +149,7 @@ void NavigationSystem::placeInCrowd(Tracked& a) {
     agent.crowdId_ = a.crowdId = id;
     a.onMesh = crowd_->isOnNavMesh(id);
     a.velocity = crowd_->velocity(id);
+    a.angularSpeed = agent.angularSpeed;
     crowd_->setStopped(id, agent.stopped_);
     if (agent.hasPendingDestination_) {
         agent.hasPendingDestination_ = false;
@@ -243,15 +244,17 @@ void NavigationSystem::writeBack(Tracked& a, float dt) {
     const Vec3 onMesh = crowd_->position(id) + lift(a.agent->baseOffset);
     if (distance(onMesh, t.position()) > 1e-6f) t.setPosition(onMesh);
     a.velocity = crowd_->velocity(id);
-    const Quat facing = turnTowardsMotion(from, a.velocity, a.agent->angularSpeed, dt);
+    a.angularSpeed = a.agent->angularSpeed;
+    const Quat facing = turnTowardsMotion(from, a.velocity, a.angularSpeed, dt);
     if (!(facing == rotation)) t.setRotation(facing);
     a.lastWrittenPosition = a.stepPosition = t.position();
     a.stepRotation = facing;
     a.lastWrittenRotation = t.rotation();
 }
 
-// Reads only the tracked records, the objects' transforms and the agents' turning speed: the velocity is
-// the last step's (or a warp's), which is all that changes it between steps.
+// Reads only the tracked records and the objects' transforms: the velocity is the last step's (or a warp's),
+// which is all that changes it between steps, and a new turning speed is taken up at the next step like
+// every other setting of the agent.
 void NavigationSystem::drawAhead(float ahead) {
     for (Tracked& a : agents_) {
         if (a.crowdId == kNoNavAgent || !a.onMesh) continue;
@@ -263,7 +266,7 @@ void NavigationSystem::drawAhead(float ahead) {
         }
         const Quat rotation = t.rotation();
         if (rotation == a.lastWrittenRotation) {
-            const Quat drawn = turnTowardsMotion(a.stepRotation, a.velocity, a.agent->angularSpeed, ahead);
+            const Quat drawn = turnTowardsMotion(a.stepRotation, a.velocity, a.angularSpeed, ahead);
             if (!(drawn == rotation)) t.setRotation(drawn);
             a.lastWrittenRotation = t.rotation();
         }

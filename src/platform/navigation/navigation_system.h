@@ -86,6 +86,7 @@ class NavigationSystem : public System {
         Transform* transform = nullptr;
         int crowdId = -1;  // the agent's crowdId_
         bool onMesh = false;
+        float angularSpeed = 0;  // the agent's, as of the last step
         Vec3 velocity;
         Vec3 lastWrittenPosition;
         Vec3 stepPosition;
