@@ -61,7 +61,15 @@ void ThrowButtonScript::OnThrowButtonDown() {
 
 void ThrowButtonScript::OnThrowButtonUp() {
     if (!interactable()) return;
-    if (auto* t = throwingScript.get()) t->isThrowing = true;
+    // Let go under the pause panel (or an end panel, or anything else that hides the button), the aim
+    // ends without a throw: a throw queued now would leave the hand the moment the game resumes.
+    const bool underAPanel = engine().time().timeScale <= 0 || !shown();
+    if (auto* t = throwingScript.get()) {
+        if (underAPanel)
+            t->ClearCastingImage();
+        else
+            t->isThrowing = true;
+    }
     if (auto* pad = tcMouse.get()) {
         pad->reset();
         pad->setDisableAll(true);

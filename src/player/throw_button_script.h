@@ -1,6 +1,7 @@
 // The throw button on the HUD. While it is held the view turns with the aim pad instead of the look
 // area; letting go asks the throwing arm for a throw. Both work only while the button is interactable,
-// that is while the player stands in a throw area.
+// that is while the player stands in a throw area; letting go while the game is paused ends the aim
+// without a throw.
 #pragma once
 
 #include "platform/core/ref.h"

@@ -19,6 +19,10 @@ void ThrowingScript::SetCastingImage() {
     if (auto* a = aimImage.get()) a->setActive(true);
 }
 
+void ThrowingScript::ClearCastingImage() {
+    if (auto* a = aimImage.get()) a->setActive(false);
+}
+
 void ThrowingScript::onUpdate() {
     if (!isThrowing) return;
     if (auto* a = anim.get()) a->playQueued("Fire");
@@ -88,6 +92,7 @@ void ThrowingScript::reflect(ClassBuilder<ThrowingScript>& c) {
         .field("isThrowing", &ThrowingScript::isThrowing)
         .field("anim", &ThrowingScript::anim)
         .op("SetCastingImage", &ThrowingScript::SetCastingImage)
+        .op("ClearCastingImage", &ThrowingScript::ClearCastingImage)
         .op("SetThrowButton", &ThrowingScript::SetThrowButton)
         .op("Throw", &ThrowingScript::Throw);
 }

@@ -24,6 +24,8 @@ class ThrowingScript : public Script {
     Ref<Animation> anim;
 
     void SetCastingImage();
+    // An aim given up without a throw: the aiming square goes away again.
+    void ClearCastingImage();
     void SetThrowButton(bool val) { isThrowing = val; }
     void Throw();
     Sequence WaitALittle(Ref<GameObject> objectThrown);

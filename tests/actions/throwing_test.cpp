@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "action_scene.h"
+#include "level/ui_controller.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -244,6 +245,47 @@ TEST(Throwing, TheThrowKeyAimsWhileHeldAndThrowsOnRelease) {
     EXPECT_FALSE(ThrowButtonScript::isAiming);
     f.seconds(0.5f);
     EXPECT_EQ(f.stones().size(), 1u);
+}
+
+// Nothing done under the pause panel acts after it: a throw held into the pause and let go there, by
+// the key or the HUD's button, ends the aim and throws nothing, then or on resuming.
+TEST(Throwing, LettingGoUnderThePausePanelThrowsNothing) {
+    struct Case {
+        const char* how;
+        bool key;
+    };
+    for (const Case c : {Case{"key", true}, Case{"button", false}}) {
+        Throwing f;
+        Input& in = f.engine().input();
+        auto& ui = f.component<UIController>("UIController");
+        f.enterArea();
+        if (c.key)
+            in.pressButton("Throw");
+        else
+            f.script().OnThrowButtonDown();
+        f.frames(1);
+        ASSERT_TRUE(ThrowButtonScript::isAiming) << c.how;
+        ui.PauseGame();
+        f.frames(1);
+        if (c.key)
+            in.releaseButton("Throw");
+        else
+            f.script().OnThrowButtonUp();
+        f.frames(3);
+        EXPECT_FALSE(ThrowButtonScript::isAiming) << c.how;
+        EXPECT_FALSE(f.thrower().isThrowing) << c.how;
+        EXPECT_FALSE(f.object("ThrowHud/Aim").activeSelf()) << c.how;
+        EXPECT_TRUE(f.object("ThrowHud/LookPad").activeSelf()) << c.how;
+        ui.ResumeGame();
+        f.seconds(1.5f);
+        EXPECT_TRUE(f.stones().empty()) << c.how << ": thrown on resuming";
+        // The next throw after the pause is a throw as before.
+        in.pressButton("Throw");
+        f.frames(1);
+        in.releaseButton("Throw");
+        f.seconds(0.5f);
+        EXPECT_EQ(f.stones().size(), 1u) << c.how;
+    }
 }
 
 // Where a point lies from a flight's polyline.

@@ -332,6 +332,78 @@ TEST_F(NavCrowdTest, ValuesThatAreNotNumbersNeitherMoveNorPoisonTheAgent) {
     EXPECT_TRUE(std::isfinite(crowd_->position(lost).x));
 }
 
+TEST_F(NavCrowdTest, AnswersBetweenStepsFollowEachCallAtOnce) {
+    const NavAgentId id = crowd_->addAgent({-8, 0, 5});
+    ASSERT_TRUE(crowd_->setDestination(id, {8, 0, 5}));
+    for (int i = 0; i < 60; ++i) crowd_->update(kDt);
+    ASSERT_GT(crowd_->velocity(id).length(), 3.0f);
+    ASSERT_FALSE(crowd_->pathPending(id));
+
+    // A new destination mid-walk: searched for until the next step.
+    ASSERT_TRUE(crowd_->setDestination(id, {-8, 0, 6}));
+    EXPECT_TRUE(crowd_->pathPending(id));
+    EXPECT_FALSE(crowd_->hasPath(id));
+    EXPECT_TRUE(std::isinf(crowd_->remainingDistance(id)));
+    crowd_->update(kDt);
+    EXPECT_FALSE(crowd_->pathPending(id));
+    EXPECT_TRUE(crowd_->hasPath(id));
+
+    // Dropped: no path and nothing left to walk, still moving until it slows.
+    crowd_->resetPath(id);
+    EXPECT_FALSE(crowd_->pathPending(id));
+    EXPECT_FALSE(crowd_->hasPath(id));
+    EXPECT_EQ(crowd_->remainingDistance(id), 0.0f);
+
+    // Sent off and warped before the next step: at the new spot, at rest, its path searched again.
+    ASSERT_TRUE(crowd_->setDestination(id, {8, 0, 5}));
+    ASSERT_TRUE(crowd_->warp(id, {2, 0, 6}));
+    EXPECT_LT(flatDistance(crowd_->position(id), {2, 0, 6}), 0.01f);
+    EXPECT_EQ(crowd_->velocity(id), Vec3{});
+    EXPECT_TRUE(crowd_->pathPending(id));
+    EXPECT_TRUE(crowd_->isOnNavMesh(id));
+    crowd_->update(kDt);
+    EXPECT_NEAR(crowd_->remainingDistance(id), 6.0f, 0.2f);
+}
+
+TEST_F(NavCrowdTest, SpeedChangedMidWalkTakesHoldAtTheNextSteps) {
+    NavAgentParams params;
+    params.speed = 3;
+    const NavAgentId id = crowd_->addAgent({-8, 0, 5}, params);
+    ASSERT_TRUE(crowd_->setDestination(id, {8, 0, 5}));
+    for (const float speed : {3.0f, 1.0f, 2.0f}) {
+        params.speed = speed;
+        crowd_->setParams(id, params);
+        for (int i = 0; i < 60; ++i) crowd_->update(kDt);
+        EXPECT_NEAR(crowd_->velocity(id).length(), speed, 0.05f) << "speed " << speed;
+    }
+}
+
+TEST_F(NavCrowdTest, AReusedSlotStartsAfresh) {
+    NavCrowd one(*build_.mesh, 1);
+    const NavAgentId first = one.addAgent({-8, 0, 5});
+    ASSERT_TRUE(one.setDestination(first, {8, 0, 5}));
+    for (int i = 0; i < 60; ++i) one.update(kDt);
+    one.setStopped(first, true);
+    ASSERT_GT(one.velocity(first).length(), 1.0f);
+    one.removeAgent(first);
+
+    const NavAgentId second = one.addAgent({-3, 0, -6});
+    ASSERT_EQ(second, first);
+    EXPECT_LT(flatDistance(one.position(second), {-3, 0, -6}), 0.01f);
+    EXPECT_EQ(one.velocity(second), Vec3{});
+    EXPECT_FALSE(one.pathPending(second));
+    EXPECT_FALSE(one.hasPath(second));
+    EXPECT_FALSE(one.destination(second));
+    EXPECT_FALSE(one.isStopped(second));
+    EXPECT_FALSE(one.hasArrived(second));
+    EXPECT_EQ(one.remainingDistance(second), 0.0f);
+    for (int i = 0; i < 30; ++i) one.update(kDt);
+    EXPECT_LT(flatDistance(one.position(second), {-3, 0, -6}), 0.01f);
+    ASSERT_TRUE(one.setDestination(second, {7, 0, -2}));
+    for (int i = 0; i < 60 * 10 && !one.hasArrived(second); ++i) one.update(kDt);
+    EXPECT_TRUE(one.hasArrived(second));
+}
+
 TEST_F(NavCrowdTest, FullCrowdAndUnknownAgentsAreReported) {
     EXPECT_THROW(NavCrowd(*build_.mesh, 0), std::invalid_argument);
     EXPECT_THROW(NavCrowd(*build_.mesh, NavCrowd::kMaxCapacity + 1), std::invalid_argument);

@@ -1,3 +1,12 @@
+// The crowd behind NavCrowd. In this file:
+//   AgentState            each agent as a frame asks about it, copied from Detour's record once a step
+//   Impl::detourParams    our agent parameters as Detour's, with the step's top speed
+//   Impl::copyFromDetour  takes up what Detour left an agent at (after a step or a call that changed it)
+//   Impl::measureRemaining, remainingNow   the distance along the path, measured when asked for
+//   Impl::planSpeed       the top speed for the coming step (hold, arrival, braking, the path's end)
+//   Impl::settle          after a step: arrival, and leaving arrived agents at rest (done when the agent
+//                         is first asked about after the step, so the caller's pass does it)
+//   NavCrowd::...         the public calls, answered from AgentState
 #include "platform/navigation/nav_crowd.h"
 
 #include <DetourCommon.h>
@@ -5,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -29,23 +39,52 @@ constexpr int kMaxDistanceCorners = 64;
 constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                          DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
-struct AgentState {
+// One agent as a frame asks about it: what Detour last left it at, copied from Detour's agent record once a
+// step and again after every call here that changes it, and what we keep of our own. Two cache lines side
+// by side with the other agents', so scripts, the navigation system and the speed planning never read
+// Detour's records (several hundred bytes each, spread over ten cache lines).
+struct alignas(64) AgentState {
+    // What is asked every frame.
     bool used = false;
-    NavAgentParams params;
     bool stopped = false;
     bool hasDestination = false;
-    Vec3 destination;
-    dtPolyRef destinationRef = 0;
     bool arrived = false;
-    float remaining = 0;
     // The agent has moved since `remaining` was measured; measured again when something needs it.
     bool remainingStale = false;
+    // Detour's next corners end the path, the last of them at `endCorner` (x, z).
+    bool endCornerAhead = false;
+    unsigned char state = DT_CROWDAGENT_STATE_INVALID;      // Detour's state
+    unsigned char targetState = DT_CROWDAGENT_TARGET_NONE;  // Detour's target state
+    float remaining = 0;
+    float position[3]{};  // on the mesh
+    float velocity[3]{};
+    float pathTarget[3]{};  // the end of the path found (the destination, or short of it)
+    float endCorner[2]{};
+    // The crowd's step count when this record last took up Detour's and when the agent's top speed was
+    // last planned: a step makes every agent's record out of date at once, with no pass over them.
+    std::uint32_t settledStep = 0;
+    std::uint32_t plannedStep = 0;
+    // What is read at each step.
+    NavAgentParams params;
+    // What Detour was last given: sent again only when it changes.
+    float sentSpeed = 0;
+    float sentRadius = 0;
+    unsigned char sentFlags = 0;
+    bool paramsChanged = false;
+    Vec3 destination;
+    dtPolyRef destinationRef = 0;
 };
 
-bool isPending(const dtCrowdAgent& agent) {
-    return agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+bool isPending(unsigned char targetState) {
+    return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool sameParams(const NavAgentParams& a, const NavAgentParams& b) {
+    return a.speed == b.speed && a.acceleration == b.acceleration && a.angularSpeed == b.angularSpeed &&
+           a.stoppingDistance == b.stoppingDistance && a.autoBraking == b.autoBraking &&
+           a.radius == b.radius && a.height == b.height && a.avoidanceQuality == b.avoidanceQuality;
 }
 
 // A value from a scene or script that is not a number falls back to a sane one.
@@ -57,11 +96,6 @@ bool isFinite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-float horizontalDistance(const float* a, const float* b) {
-    const float dx = a[0] - b[0], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 }  // namespace
 
 struct NavCrowd::Impl {
@@ -71,12 +105,25 @@ struct NavCrowd::Impl {
     std::unique_ptr<dtCrowd, CrowdFree> crowd;
     std::vector<AgentState> agents;
     int count = 0;
+    // Crowd steps so far, and how many agents are still to be planned for the next one.
+    std::uint32_t steps = 1;
+    int unplanned = 0;
 
+    // The agent, settled after the last step if it has not been yet.
     AgentState& state(NavAgentId id) {
         if (id < 0 || id >= static_cast<int>(agents.size()) || !agents[static_cast<std::size_t>(id)].used) {
             throw std::invalid_argument("navigation crowd: no agent with id " + std::to_string(id));
         }
-        return agents[static_cast<std::size_t>(id)];
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        if (s.settledStep != steps) settle(id);
+        return s;
+    }
+
+    // Something the plan depends on changed: planned again before the next step.
+    void unplan(AgentState& s) {
+        if (s.plannedStep != steps) return;
+        s.plannedStep = steps - 1;
+        ++unplanned;
     }
     dtCrowdAgent& detour(NavAgentId id) { return *crowd->getEditableAgent(id); }
 
@@ -114,25 +161,53 @@ struct NavCrowd::Impl {
         return d;
     }
 
+    // Copies what the frame reads of an agent from Detour's record; after the crowd's step and after
+    // every call that changes the record.
+    void copyFromDetour(NavAgentId id) {
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        const dtCrowdAgent& ag = detour(id);
+        s.state = ag.state;
+        s.targetState = ag.targetState;
+        dtVcopy(s.position, ag.npos);
+        dtVcopy(s.velocity, ag.vel);
+        dtVcopy(s.pathTarget, ag.corridor.getTarget());
+        s.endCornerAhead = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+        if (s.endCornerAhead) {
+            s.endCorner[0] = ag.cornerVerts[(ag.ncorners - 1) * 3];
+            s.endCorner[1] = ag.cornerVerts[(ag.ncorners - 1) * 3 + 2];
+        }
+    }
+
+    // Gives Detour the agent's parameters with this top speed, unless it has them already.
+    void sendParams(NavAgentId id, float speed, bool avoid) {
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        const dtCrowdAgentParams p = detourParams(s.params, speed, avoid);
+        if (!s.paramsChanged && p.maxSpeed == s.sentSpeed && p.updateFlags == s.sentFlags) return;
+        crowd->updateAgentParameters(id, &p);
+        s.sentSpeed = p.maxSpeed;
+        s.sentRadius = p.radius;
+        s.sentFlags = p.updateFlags;
+        s.paramsChanged = false;
+    }
+
     float measureRemaining(NavAgentId id) {
         const AgentState& s = agents[static_cast<std::size_t>(id)];
         if (!s.hasDestination) return 0;
-        const dtCrowdAgent& ag = detour(id);
-        if (ag.state == DT_CROWDAGENT_STATE_INVALID || ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
+        if (s.state == DT_CROWDAGENT_STATE_INVALID || s.targetState != DT_CROWDAGENT_TARGET_VALID) {
             return kInfinity;
         }
+        const dtPathCorridor& corridor = detour(id).corridor;
         float corners[kMaxDistanceCorners * 3];
         unsigned char flags[kMaxDistanceCorners];
         dtPolyRef refs[kMaxDistanceCorners];
         int n = 0;
-        const float* target = ag.corridor.getTarget();
-        mesh.query->findStraightPath(ag.npos, target, ag.corridor.getPath(), ag.corridor.getPathCount(),
+        mesh.query->findStraightPath(s.position, s.pathTarget, corridor.getPath(), corridor.getPathCount(),
                                      corners, flags, refs, &n, kMaxDistanceCorners);
-        if (n == 0) return dtVdist(ag.npos, target);
+        if (n == 0) return dtVdist(s.position, s.pathTarget);
         float total = 0;
         for (int i = 1; i < n; ++i) total += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
         // A path longer than the corner buffer: the rest is at least the straight line to the goal.
-        if (n == kMaxDistanceCorners) total += dtVdist(&corners[(n - 1) * 3], target);
+        if (n == kMaxDistanceCorners) total += dtVdist(&corners[(n - 1) * 3], s.pathTarget);
         return total;
     }
 
@@ -149,10 +224,7 @@ struct NavCrowd::Impl {
     }
 
     // Never more than the distance along the path (the path's last point is the corridor's target).
-    float straightToTarget(NavAgentId id) {
-        const dtCrowdAgent& ag = detour(id);
-        return dtVdist(ag.npos, ag.corridor.getTarget());
-    }
+    static float straightToTarget(const AgentState& s) { return dtVdist(s.position, s.pathTarget); }
 
     float arriveDistance(const AgentState& s) const {
         return std::max(finiteOr(s.params.stoppingDistance, 0.0f), kArriveTolerance);
@@ -162,7 +234,10 @@ struct NavCrowd::Impl {
     // and raised near the end of the path where Detour would otherwise creep (we do our own braking).
     void planSpeed(NavAgentId id) {
         AgentState& s = agents[static_cast<std::size_t>(id)];
-        dtCrowdAgent& ag = detour(id);
+        if (s.plannedStep != steps) {
+            s.plannedStep = steps;
+            --unplanned;
+        }
         const NavAgentParams defaults;
         float speed = finiteOr(s.params.speed, defaults.speed);
         const float acceleration = finiteOr(s.params.acceleration, defaults.acceleration);
@@ -171,19 +246,21 @@ struct NavCrowd::Impl {
         // While a new path is searched, the straight line to the destination stands in for its length
         // (it is never longer), so an agent chasing a moving target does not lunge inside its stopping
         // distance each time the target moves.
-        float destination[3];
-        toDetour(s.destination, destination);
         float remaining = 0;
         if (s.remainingStale) {
             // The straight line stands in for the path while it is far enough that neither arrival nor
             // braking could come of the exact figure (the path is never shorter).
-            const float straight = straightToTarget(id);
+            const float straight = straightToTarget(s);
             const bool brakingCouldBind =
                 s.params.autoBraking && std::sqrt(2.0f * std::max(acceleration, 0.0f) *
                                                   std::max(straight - stoppingDistance, 0.0f)) < speed;
             remaining = straight <= arriveDistance(s) || brakingCouldBind ? remainingNow(id) : straight;
+        } else if (std::isfinite(s.remaining)) {
+            remaining = s.remaining;
         } else {
-            remaining = std::isfinite(s.remaining) ? s.remaining : dtVdist(ag.npos, destination);
+            float destination[3];
+            toDetour(s.destination, destination);
+            remaining = dtVdist(s.position, destination);
         }
         if (s.stopped || s.arrived || !s.hasDestination || remaining <= arriveDistance(s)) {
             speed = 0;
@@ -192,36 +269,42 @@ struct NavCrowd::Impl {
                 const float left = std::max(remaining - stoppingDistance, 0.0f);
                 speed = std::min(speed, std::sqrt(2.0f * std::max(acceleration, 0.0f) * left));
             }
-            if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
-                const float slowRadius = 2.0f * ag.params.radius;
-                const float toEnd = horizontalDistance(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]);
+            if (s.endCornerAhead) {
+                const float slowRadius = 2.0f * s.sentRadius;
+                const float dx = s.position[0] - s.endCorner[0], dz = s.position[2] - s.endCorner[1];
+                const float toEnd = std::sqrt(dx * dx + dz * dz);
                 if (toEnd < slowRadius) {
                     speed /= std::max(toEnd / slowRadius, kMinEndSpeedScale);
                     avoid = false;
                 }
             }
         }
-        const dtCrowdAgentParams p = detourParams(s.params, speed, avoid);
-        crowd->updateAgentParameters(id, &p);
+        sendParams(id, speed, avoid);
     }
 
+    // After the crowd's step: takes up where Detour left the agent and decides arrival. Done the first
+    // time the agent is asked about after the step (the caller is at it already) or before the next one;
+    // nothing else reads or changes the agent in between.
     void settle(NavAgentId id) {
+        copyFromDetour(id);
         AgentState& s = agents[static_cast<std::size_t>(id)];
-        dtCrowdAgent& ag = detour(id);
-        if (!s.hasDestination || isPending(ag) || ag.targetState != DT_CROWDAGENT_TARGET_VALID ||
-            ag.state == DT_CROWDAGENT_STATE_INVALID) {
+        s.settledStep = steps;
+        if (!s.hasDestination || isPending(s.targetState) || s.targetState != DT_CROWDAGENT_TARGET_VALID ||
+            s.state == DT_CROWDAGENT_STATE_INVALID) {
             s.remaining = measureRemaining(id);  // 0 or infinity: nothing to walk along
             s.remainingStale = false;
             return;
         }
         s.remainingStale = true;
-        const float straight = straightToTarget(id);
+        const float straight = straightToTarget(s);
         const float arrive = arriveDistance(s);
         if (!s.arrived && straight <= arrive && remainingNow(id) <= arrive) {
             s.arrived = true;
+            dtCrowdAgent& ag = detour(id);
             dtVset(ag.vel, 0, 0, 0);
             dtVset(ag.dvel, 0, 0, 0);
             dtVset(ag.nvel, 0, 0, 0);
+            dtVset(s.velocity, 0, 0, 0);
         } else if (s.arrived &&
                    (straight > arrive + kRearriveSlack || remainingNow(id) > arrive + kRearriveSlack)) {
             s.arrived = false;
@@ -266,12 +349,21 @@ NavAgentId NavCrowd::addAgent(Vec3 position, const NavAgentParams& params) {
     s = AgentState{};
     s.used = true;
     s.params = params;
+    s.sentSpeed = p.maxSpeed;
+    s.sentRadius = p.radius;
+    s.sentFlags = p.updateFlags;
+    impl_->copyFromDetour(id);
+    s.settledStep = impl_->steps;
+    s.plannedStep = impl_->steps - 1;
+    ++impl_->unplanned;
     ++impl_->count;
     return id;
 }
 
 void NavCrowd::removeAgent(NavAgentId id) {
-    impl_->state(id).used = false;
+    AgentState& s = impl_->state(id);
+    if (s.plannedStep != impl_->steps) --impl_->unplanned;
+    s.used = false;
     impl_->crowd->removeAgent(id);
     --impl_->count;
 }
@@ -288,7 +380,11 @@ int NavCrowd::capacity() const {
 }
 
 void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
-    impl_->state(id).params = params;
+    AgentState& s = impl_->state(id);
+    if (sameParams(s.params, params)) return;
+    s.params = params;
+    s.paramsChanged = true;
+    impl_->unplan(s);
 }
 const NavAgentParams& NavCrowd::params(NavAgentId id) const {
     return impl_->state(id).params;
@@ -300,12 +396,14 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
     const dtPolyRef ref = impl_->snap(target, snapped);
     if (!ref) return false;
     const Vec3 point = fromDetour(snapped);
-    const dtCrowdAgent& ag = impl_->detour(id);
     const bool sameAsBefore = s.hasDestination && distance(point, s.destination) < 1e-3f &&
-                              ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
-                              ag.targetState != DT_CROWDAGENT_TARGET_FAILED;
+                              s.targetState != DT_CROWDAGENT_TARGET_NONE &&
+                              s.targetState != DT_CROWDAGENT_TARGET_FAILED;
     if (sameAsBefore) return true;
-    if (!impl_->crowd->requestMoveTarget(id, ref, snapped)) return false;
+    const bool requested = impl_->crowd->requestMoveTarget(id, ref, snapped);
+    impl_->copyFromDetour(id);
+    impl_->unplan(s);
+    if (!requested) return false;
     s.hasDestination = true;
     s.destination = point;
     s.destinationRef = ref;
@@ -318,6 +416,8 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
 void NavCrowd::resetPath(NavAgentId id) {
     AgentState& s = impl_->state(id);
     impl_->crowd->resetMoveTarget(id);
+    impl_->copyFromDetour(id);
+    impl_->unplan(s);
     s.hasDestination = false;
     s.arrived = false;
     s.remaining = 0;
@@ -331,7 +431,10 @@ std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
 }
 
 void NavCrowd::setStopped(NavAgentId id, bool stopped) {
-    impl_->state(id).stopped = stopped;
+    AgentState& s = impl_->state(id);
+    if (s.stopped == stopped) return;
+    s.stopped = stopped;
+    impl_->unplan(s);
 }
 bool NavCrowd::isStopped(NavAgentId id) const {
     return impl_->state(id).stopped;
@@ -366,30 +469,32 @@ bool NavCrowd::warp(NavAgentId id, Vec3 position) {
         s.remaining = kInfinity;
         s.remainingStale = false;
     }
+    impl_->copyFromDetour(id);
+    impl_->unplan(s);
     return true;
 }
 
 bool NavCrowd::nudge(NavAgentId id, Vec3 position) {
-    impl_->state(id);
+    AgentState& s = impl_->state(id);
+    if (!isFinite(position) || s.state == DT_CROWDAGENT_STATE_INVALID) return false;
     dtCrowdAgent& ag = impl_->detour(id);
-    if (!isFinite(position) || ag.state == DT_CROWDAGENT_STATE_INVALID || ag.corridor.getPathCount() == 0)
-        return false;
+    if (ag.corridor.getPathCount() == 0) return false;
     float target[3];
     toDetour(position, target);
     if (!ag.corridor.movePosition(target, impl_->mesh.query.get(), &impl_->mesh.filter)) return false;
     dtVcopy(ag.npos, ag.corridor.getPos());
     ag.boundary.reset();
+    impl_->copyFromDetour(id);
+    impl_->unplan(s);
     return true;
 }
 
 Vec3 NavCrowd::position(NavAgentId id) const {
-    impl_->state(id);
-    return fromDetour(impl_->detour(id).npos);
+    return fromDetour(impl_->state(id).position);
 }
 
 Vec3 NavCrowd::velocity(NavAgentId id) const {
-    impl_->state(id);
-    return fromDetour(impl_->detour(id).vel);
+    return fromDetour(impl_->state(id).velocity);
 }
 
 float NavCrowd::remainingDistance(NavAgentId id) const {
@@ -398,13 +503,12 @@ float NavCrowd::remainingDistance(NavAgentId id) const {
 }
 
 bool NavCrowd::pathPending(NavAgentId id) const {
-    impl_->state(id);
-    return isPending(impl_->detour(id));
+    return isPending(impl_->state(id).targetState);
 }
 
 bool NavCrowd::hasPath(NavAgentId id) const {
     const AgentState& s = impl_->state(id);
-    return s.hasDestination && impl_->detour(id).targetState == DT_CROWDAGENT_TARGET_VALID;
+    return s.hasDestination && s.targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavCrowd::hasArrived(NavAgentId id) const {
@@ -412,20 +516,30 @@ bool NavCrowd::hasArrived(NavAgentId id) const {
 }
 
 bool NavCrowd::isOnNavMesh(NavAgentId id) const {
+    return impl_->state(id).state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavCrowd::plan(NavAgentId id) {
     impl_->state(id);
-    return impl_->detour(id).state != DT_CROWDAGENT_STATE_INVALID;
+    impl_->planSpeed(id);
 }
 
 void NavCrowd::update(float dt) {
     if (dt <= 0) return;
-    const int n = capacity();
-    for (int id = 0; id < n; ++id) {
-        if (impl_->agents[static_cast<std::size_t>(id)].used) impl_->planSpeed(id);
+    Impl& c = *impl_;
+    // A caller that planned every agent has settled them too (planning asks about the agent first).
+    if (c.unplanned > 0) {
+        const int n = capacity();
+        for (int id = 0; id < n; ++id) {
+            AgentState& s = c.agents[static_cast<std::size_t>(id)];
+            if (!s.used) continue;
+            if (s.settledStep != c.steps) c.settle(id);
+            if (s.plannedStep != c.steps) c.planSpeed(id);
+        }
     }
-    impl_->crowd->update(dt, nullptr);
-    for (int id = 0; id < n; ++id) {
-        if (impl_->agents[static_cast<std::size_t>(id)].used) impl_->settle(id);
-    }
+    c.crowd->update(dt, nullptr);
+    ++c.steps;
+    c.unplanned = c.count;
 }
 
 }  // namespace hp

@@ -205,6 +205,7 @@ void NavigationSystem::step(float dt) {
                 crowd_->warp(id, now - lift(agent->baseOffset));
             }
         }
+        crowd_->plan(id);  // while the crowd has the agent at hand
     }
     crowd_->update(dt);
     for (NavMeshAgent* agent : agents_) {
