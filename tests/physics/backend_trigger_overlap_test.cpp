@@ -220,5 +220,27 @@ TEST(PhysicsTriggerOverlap, TriggersNobodyHearsNeverPairUntilOneListens) {
     EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Stay);
 }
 
+// A pair the broadphase makes again between steps (here the wall re-filed, as a change of who listens
+// does) has forgotten the last step's answer: a probe resting within the keep distance still stays.
+TEST(PhysicsTriggerOverlap, APairMadeAgainBetweenStepsStillKeepsWithinAHair) {
+    World w;
+    BodyDesc f;
+    f.shape = Shape::box({1, 1, 1});
+    const BodyId target = w.createBody(f);
+    const BodyId probe = movingTrigger(w, {-1.998f, 0, 0});
+    w.step(kStep);
+    ASSERT_TRUE(overlapping(w, probe, target)) << "2 mm into it";
+    w.moveKinematic(probe, {-2.005f, 0, 0}, {});
+    w.step(kStep);
+    ASSERT_TRUE(overlapping(w, probe, target)) << "backed off 5 mm";
+    for (int i = 0; i < 3; ++i) {
+        w.setListens(target, i % 2 == 1);
+        w.moveKinematic(probe, {i % 2 == 1 ? -2.005f : -2.004f, 0, 0}, {});
+        w.step(kStep);
+        ASSERT_EQ(w.triggerEvents().size(), 1u) << "step " << i;
+        EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Stay) << "step " << i;
+    }
+}
+
 }  // namespace
 }  // namespace hp::physics

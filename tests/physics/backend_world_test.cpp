@@ -271,5 +271,38 @@ TEST(PhysicsWorldBodies, GravitySwitchAndKinematicPush) {
     EXPECT_GT(w2.linearVelocity(target).x, 0.5f);
 }
 
+// Crates that rest on one another sleep as one island and wake as one: shoving the bottom crate of a
+// sleeping stack brings the top one down, while a crate standing apart sleeps on.
+TEST(PhysicsWorldBodies, ASleepingStackWakesTogetherAndALoneCrateSleepsOn) {
+    World w;
+    BodyDesc floor;
+    floor.shape = Shape::box({10, 0.5f, 10});
+    floor.position = {0, -0.5f, 0};
+    w.createBody(floor);
+    BodyDesc d;
+    d.motion = Motion::Dynamic;
+    d.shape = Shape::box({0.4f, 0.4f, 0.4f});
+    d.position = {0, 0.4f, 0};
+    const BodyId bottom = w.createBody(d);
+    d.position = {0, 1.2f, 0};
+    const BodyId top = w.createBody(d);
+    d.position = {5, 0.4f, 0};
+    const BodyId apart = w.createBody(d);
+    for (int i = 0; i < 400; ++i) w.step(kStep);
+    ASSERT_TRUE(w.sleeping(bottom));
+    ASSERT_TRUE(w.sleeping(top));
+    ASSERT_TRUE(w.sleeping(apart));
+    EXPECT_NEAR(w.pose(top).position.y, 1.2f, 0.05f);
+
+    w.applyImpulse(bottom, {6, 0, 0});
+    w.step(kStep);
+    EXPECT_FALSE(w.sleeping(top)) << "woken with the crate it rests on";
+    for (int i = 0; i < 100; ++i) w.step(kStep);
+    EXPECT_GT(w.pose(bottom).position.x, 0.8f);
+    EXPECT_LT(w.pose(top).position.y, 1.0f) << "fell once the crate below slid away";
+    EXPECT_TRUE(w.sleeping(apart));
+    EXPECT_NEAR(w.pose(apart).position.x, 5.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace hp::physics

@@ -58,6 +58,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        c->Component::hooks_ = hookMaskOf<T>();
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -136,6 +137,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
                                std::vector<bool>& nowActive);
     void becameActive();
     void becameInactive();
+    // Moves componentsVersion() and the engine's count of such changes together.
+    void componentsChanged();
 
     Engine* engine_;
     std::string name_;

@@ -4,7 +4,8 @@
 //   Impl::copyFromDetour  takes up what Detour left an agent at (after a step or a call that changed it)
 //   Impl::measureRemaining, remainingNow   the distance along the path, measured when asked for
 //   Impl::planSpeed       the top speed for the coming step (hold, arrival, braking, the path's end)
-//   Impl::settle          after a step: arrival, and leaving arrived agents at rest
+//   Impl::settle          after a step: arrival, and leaving arrived agents at rest (done when the agent
+//                         is first asked about after the step, so the caller's pass does it)
 //   NavCrowd::...         the public calls, answered from AgentState
 #include "platform/navigation/nav_crowd.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -58,13 +60,17 @@ struct alignas(64) AgentState {
     float velocity[3]{};
     float pathTarget[3]{};  // the end of the path found (the destination, or short of it)
     float endCorner[2]{};
+    // The crowd's step count when this record last took up Detour's and when the agent's top speed was
+    // last planned: a step makes every agent's record out of date at once, with no pass over them.
+    std::uint32_t settledStep = 0;
+    std::uint32_t plannedStep = 0;
+    // What is read at each step.
+    NavAgentParams params;
     // What Detour was last given: sent again only when it changes.
     float sentSpeed = 0;
     float sentRadius = 0;
     unsigned char sentFlags = 0;
     bool paramsChanged = false;
-    // What is read at each step.
-    NavAgentParams params;
     Vec3 destination;
     dtPolyRef destinationRef = 0;
 };
@@ -99,12 +105,25 @@ struct NavCrowd::Impl {
     std::unique_ptr<dtCrowd, CrowdFree> crowd;
     std::vector<AgentState> agents;
     int count = 0;
+    // Crowd steps so far, and how many agents are still to be planned for the next one.
+    std::uint32_t steps = 1;
+    int unplanned = 0;
 
+    // The agent, settled after the last step if it has not been yet.
     AgentState& state(NavAgentId id) {
         if (id < 0 || id >= static_cast<int>(agents.size()) || !agents[static_cast<std::size_t>(id)].used) {
             throw std::invalid_argument("navigation crowd: no agent with id " + std::to_string(id));
         }
-        return agents[static_cast<std::size_t>(id)];
+        AgentState& s = agents[static_cast<std::size_t>(id)];
+        if (s.settledStep != steps) settle(id);
+        return s;
+    }
+
+    // Something the plan depends on changed: planned again before the next step.
+    void unplan(AgentState& s) {
+        if (s.plannedStep != steps) return;
+        s.plannedStep = steps - 1;
+        ++unplanned;
     }
     dtCrowdAgent& detour(NavAgentId id) { return *crowd->getEditableAgent(id); }
 
@@ -215,6 +234,10 @@ struct NavCrowd::Impl {
     // and raised near the end of the path where Detour would otherwise creep (we do our own braking).
     void planSpeed(NavAgentId id) {
         AgentState& s = agents[static_cast<std::size_t>(id)];
+        if (s.plannedStep != steps) {
+            s.plannedStep = steps;
+            --unplanned;
+        }
         const NavAgentParams defaults;
         float speed = finiteOr(s.params.speed, defaults.speed);
         const float acceleration = finiteOr(s.params.acceleration, defaults.acceleration);
@@ -259,10 +282,13 @@ struct NavCrowd::Impl {
         sendParams(id, speed, avoid);
     }
 
-    // After the crowd's step: takes up where Detour left the agent and decides arrival.
+    // After the crowd's step: takes up where Detour left the agent and decides arrival. Done the first
+    // time the agent is asked about after the step (the caller is at it already) or before the next one;
+    // nothing else reads or changes the agent in between.
     void settle(NavAgentId id) {
         copyFromDetour(id);
         AgentState& s = agents[static_cast<std::size_t>(id)];
+        s.settledStep = steps;
         if (!s.hasDestination || isPending(s.targetState) || s.targetState != DT_CROWDAGENT_TARGET_VALID ||
             s.state == DT_CROWDAGENT_STATE_INVALID) {
             s.remaining = measureRemaining(id);  // 0 or infinity: nothing to walk along
@@ -327,12 +353,17 @@ NavAgentId NavCrowd::addAgent(Vec3 position, const NavAgentParams& params) {
     s.sentRadius = p.radius;
     s.sentFlags = p.updateFlags;
     impl_->copyFromDetour(id);
+    s.settledStep = impl_->steps;
+    s.plannedStep = impl_->steps - 1;
+    ++impl_->unplanned;
     ++impl_->count;
     return id;
 }
 
 void NavCrowd::removeAgent(NavAgentId id) {
-    impl_->state(id).used = false;
+    AgentState& s = impl_->state(id);
+    if (s.plannedStep != impl_->steps) --impl_->unplanned;
+    s.used = false;
     impl_->crowd->removeAgent(id);
     --impl_->count;
 }
@@ -353,6 +384,7 @@ void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
     if (sameParams(s.params, params)) return;
     s.params = params;
     s.paramsChanged = true;
+    impl_->unplan(s);
 }
 const NavAgentParams& NavCrowd::params(NavAgentId id) const {
     return impl_->state(id).params;
@@ -370,6 +402,7 @@ bool NavCrowd::setDestination(NavAgentId id, Vec3 target) {
     if (sameAsBefore) return true;
     const bool requested = impl_->crowd->requestMoveTarget(id, ref, snapped);
     impl_->copyFromDetour(id);
+    impl_->unplan(s);
     if (!requested) return false;
     s.hasDestination = true;
     s.destination = point;
@@ -384,6 +417,7 @@ void NavCrowd::resetPath(NavAgentId id) {
     AgentState& s = impl_->state(id);
     impl_->crowd->resetMoveTarget(id);
     impl_->copyFromDetour(id);
+    impl_->unplan(s);
     s.hasDestination = false;
     s.arrived = false;
     s.remaining = 0;
@@ -397,7 +431,10 @@ std::optional<Vec3> NavCrowd::destination(NavAgentId id) const {
 }
 
 void NavCrowd::setStopped(NavAgentId id, bool stopped) {
-    impl_->state(id).stopped = stopped;
+    AgentState& s = impl_->state(id);
+    if (s.stopped == stopped) return;
+    s.stopped = stopped;
+    impl_->unplan(s);
 }
 bool NavCrowd::isStopped(NavAgentId id) const {
     return impl_->state(id).stopped;
@@ -433,11 +470,12 @@ bool NavCrowd::warp(NavAgentId id, Vec3 position) {
         s.remainingStale = false;
     }
     impl_->copyFromDetour(id);
+    impl_->unplan(s);
     return true;
 }
 
 bool NavCrowd::nudge(NavAgentId id, Vec3 position) {
-    const AgentState& s = impl_->state(id);
+    AgentState& s = impl_->state(id);
     if (!isFinite(position) || s.state == DT_CROWDAGENT_STATE_INVALID) return false;
     dtCrowdAgent& ag = impl_->detour(id);
     if (ag.corridor.getPathCount() == 0) return false;
@@ -447,6 +485,7 @@ bool NavCrowd::nudge(NavAgentId id, Vec3 position) {
     dtVcopy(ag.npos, ag.corridor.getPos());
     ag.boundary.reset();
     impl_->copyFromDetour(id);
+    impl_->unplan(s);
     return true;
 }
 
@@ -480,16 +519,27 @@ bool NavCrowd::isOnNavMesh(NavAgentId id) const {
     return impl_->state(id).state != DT_CROWDAGENT_STATE_INVALID;
 }
 
+void NavCrowd::plan(NavAgentId id) {
+    impl_->state(id);
+    impl_->planSpeed(id);
+}
+
 void NavCrowd::update(float dt) {
     if (dt <= 0) return;
-    const int n = capacity();
-    for (int id = 0; id < n; ++id) {
-        if (impl_->agents[static_cast<std::size_t>(id)].used) impl_->planSpeed(id);
+    Impl& c = *impl_;
+    // A caller that planned every agent has settled them too (planning asks about the agent first).
+    if (c.unplanned > 0) {
+        const int n = capacity();
+        for (int id = 0; id < n; ++id) {
+            AgentState& s = c.agents[static_cast<std::size_t>(id)];
+            if (!s.used) continue;
+            if (s.settledStep != c.steps) c.settle(id);
+            if (s.plannedStep != c.steps) c.planSpeed(id);
+        }
     }
-    impl_->crowd->update(dt, nullptr);
-    for (int id = 0; id < n; ++id) {
-        if (impl_->agents[static_cast<std::size_t>(id)].used) impl_->settle(id);
-    }
+    c.crowd->update(dt, nullptr);
+    ++c.steps;
+    c.unplanned = c.count;
 }
 
 }  // namespace hp

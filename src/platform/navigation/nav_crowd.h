@@ -72,6 +72,10 @@ class NavCrowd {
     bool hasArrived(NavAgentId id) const;
     bool isOnNavMesh(NavAgentId id) const;
 
+    // Works out the agent's top speed for the next update() now, for a caller that has the agent at hand
+    // already (after taking up its object's moves, say); update() does it for every agent not planned
+    // since it last changed.
+    void plan(NavAgentId id);
     // Moves every agent by one step of `dt` seconds.
     void update(float dt);
 

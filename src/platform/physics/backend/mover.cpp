@@ -162,6 +162,7 @@ class MoveSolver {
         btTransform t(btQuaternion::getIdentity(), p);
         mover_.object->setWorldTransform(t);
         mover_.object->setInterpolationWorldTransform(t);
+        impl_.syncPose(mover_);
         if (mover_.enabled) impl_.world.updateSingleAabb(mover_.object.get());
     }
 

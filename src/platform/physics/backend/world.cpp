@@ -33,20 +33,29 @@ btVector3 impactVelocity(const Body& b) {
 
 int pairFlagsOf(const Body& b) {
     return (b.trigger ? kPairTrigger : 0) | (b.moves() ? kPairMoves : 0) |
-           (b.motion == Motion::Dynamic ? kPairDynamic : 0) | (b.listens ? kPairListens : 0);
+           (b.motion == Motion::Dynamic ? kPairDynamic : 0) | (b.listens ? kPairListens : 0) |
+           (b.ignored.empty() ? 0 : kPairIgnores);
 }
 
 // Bullet's narrow phase for solid pairs only: trigger pairs get no collision algorithm and no manifold,
 // a yes/no overlap test instead, at the same point of the step where the contacts used to be made.
 void overlapTestForTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                             const btDispatcherInfo& info) {
-    const auto* x = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* y = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if ((x->getUserIndex2() | y->getUserIndex2()) & kPairTrigger) {
-        static_cast<TriggerDispatcher&>(dispatcher).owner->testTriggerPair(*x, *y);
+    World::Impl& world = *static_cast<TriggerDispatcher&>(dispatcher).owner;
+    const std::uint32_t a = world.recordOf(*pair.m_pProxy0);
+    const std::uint32_t b = world.recordOf(*pair.m_pProxy1);
+    if ((world.records.tag(a).flags | world.records.tag(b).flags) & kPairTrigger) {
+        world.testTriggerPair(pair, a, b);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// What a trigger pair found in a step, kept on Bullet's pair itself: the step (plus one, so a fresh
+// pair's zero never matches) shifted left, and whether the pair overlapped in the lowest bit.
+constexpr std::uint32_t kMarkStepMask = 0x3fffffffu;
+int pairMark(std::uint32_t step, bool overlapping) {
+    return static_cast<int>((((step + 1) & kMarkStepMask) << 1) | (overlapping ? 1u : 0u));
 }
 
 }  // namespace
@@ -55,10 +64,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-    // Bullet asks for every overlapping pair at every step: the flags live on the collision objects
-    // themselves so this stays a couple of loads.
-    const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-    const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    // Bullet asks again whenever a moved box is filed anew: the flags lie in the packed tags, found
+    // through the proxies, so this stays a few loads from memory the step reads anyway.
+    const int a = owner->records.tag(owner->recordOf(*p0)).flags;
+    const int b = owner->records.tag(owner->recordOf(*p1)).flags;
     if ((a | b) & kPairTrigger) {
         if (skipUnheard && !((a | b) & kPairListens)) return false;
         return ((a | b) & kPairMoves) != 0;
@@ -81,6 +90,7 @@ World::Impl::Impl() {
     gCalculateCombinedFrictionCallback = &combinedFriction;
     gCalculateCombinedRestitutionCallback = &combinedRestitution;
     layerMasks.fill(kAllLayers);
+    pairFilter.owner = this;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     dispatcher.owner = this;
     dispatcher.setNearCallback(&overlapTestForTriggers);
@@ -175,6 +185,7 @@ void World::Impl::makeObject(Body& b, const btTransform& transform, float fricti
         b.object = std::move(rigid);
     }
     b.object->setUserPointer(&b);
+    syncPose(b);
 }
 
 void World::Impl::remakeObject(Body& b) {
@@ -202,12 +213,22 @@ void World::Impl::configure(Body& b) {
     o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                         (b.motion == Motion::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
                                                        : btCollisionObject::CF_STATIC_OBJECT));
-    o.setUserIndex2(pairFlagsOf(b));
+    syncTag(b);
+}
+
+void World::Impl::syncTag(const Body& b) {
+    PairTag& tag = records.tag(b.record);
+    tag.id = b.id;
+    tag.flags = static_cast<std::uint8_t>(pairFlagsOf(b));
+    tag.wakes = b.plain()                       ? Wakes::WhenMoved
+                : b.motion == Motion::Kinematic ? Wakes::Always
+                                                : Wakes::AsBulletSays;
+    tag.shape = b.overlapShape;
 }
 
 void World::Impl::markMoved(Body& b, bool refreshInStep) {
     if (!b.plain()) return;
-    b.movedBeforeStep = stepCount;
+    records.tag(b.record).movedAtStep = stepCount;
     if (!refreshInStep || !b.enabled || b.object->getActivationState() == ACTIVE_TAG) return;
     b.object->forceActivationState(ACTIVE_TAG);
     awakePlain.push_back(b.id);
@@ -240,6 +261,10 @@ void World::Impl::configureRigid(Body& b) {
         r.setMassProps(0, btVector3(0, 0, 0));
         r.setLinearVelocity(btVector3(0, 0, 0));
         r.setAngularVelocity(btVector3(0, 0, 0));
+        // Out of the islands for good (the island pass tags simulated bodies only), as Bullet's own
+        // pass left a body that is not simulated.
+        r.setIslandTag(-1);
+        r.setCompanionId(-2);
         if (b.motion == Motion::Kinematic) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             r.setCollisionFlags(flags);
@@ -251,7 +276,7 @@ void World::Impl::configureRigid(Body& b) {
         }
     }
     r.updateInertiaTensor();
-    r.setUserIndex2(pairFlagsOf(b));
+    syncTag(b);
     if (b.useGravity && b.motion == Motion::Dynamic) {
         r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         r.setGravity(world.getGravity());
@@ -280,16 +305,21 @@ void World::Impl::addToWorld(Body& b) {
     const int group = static_cast<int>(layerBit(b.layer)), mask = static_cast<int>(layerMasks[b.layer]);
     if (b.rigid) {
         world.addRigidBody(b.rigid, group, mask);
+        records.bind(*b.object->getBroadphaseHandle(), b.record);
         if (b.motion == Motion::Static) b.rigid->forceActivationState(ISLAND_SLEEPING);
+        if (b.motion == Motion::Dynamic) simulated.push_back(b.id);
         return;
     }
     world.addCollisionObject(b.object.get(), group, mask);  // with its box as it stands
+    records.bind(*b.object->getBroadphaseHandle(), b.record);
     b.object->forceActivationState(ISLAND_SLEEPING);
     markMoved(b, false);
 }
 
 void World::Impl::removeFromWorld(Body& b) {
+    if (const btBroadphaseProxy* proxy = b.object->getBroadphaseHandle()) records.unbind(*proxy);
     world.removeCollisionObject(b.object.get());
+    std::erase(simulated, b.id);
 }
 
 void World::Impl::refresh(Body& b) {
@@ -311,23 +341,42 @@ void World::Impl::forgetPairs(BodyId id) {
     std::erase_if(contactPairs, involves);
 }
 
-void World::Impl::testTriggerPair(const btCollisionObject& x, const btCollisionObject& y) {
-    const Body* a = bodyOf(&x);
-    const Body* b = bodyOf(&y);
-    if (!a || !b || a == b) return;
-    const std::uint64_t key = pairKey(a->id, b->id);
-    const bool was = hasPair(triggerPairs, key);
+bool World::Impl::eitherMoved(const PairTag& a, const btBroadphasePair& pair, const PairTag& b) const {
+    auto surely = [this](const PairTag& t) {
+        return t.wakes == Wakes::Always || (t.wakes == Wakes::WhenMoved && t.movedAtStep == stepCount);
+    };
+    auto bulletSays = [](const PairTag& t, const btBroadphaseProxy& proxy) {
+        return t.wakes == Wakes::AsBulletSays &&
+               static_cast<const btCollisionObject*>(proxy.m_clientObject)->isActive();
+    };
+    return surely(a) || surely(b) || bulletSays(a, *pair.m_pProxy0) || bulletSays(b, *pair.m_pProxy1);
+}
+
+void World::Impl::testTriggerPair(btBroadphasePair& pair, std::uint32_t slotA, std::uint32_t slotB) {
+    if (slotA == slotB) return;
+    const PairTag& a = records.tag(slotA);
+    const PairTag& b = records.tag(slotB);
+    const std::uint64_t key = pairKey(a.id, b.id);
+    // A pair tested in the last step knows its answer; one made since (or remade after the broadphase
+    // dropped it) asks the sorted list, which stays what enter, stay and leave are worked out from.
+    const auto mark = static_cast<std::uint32_t>(pair.m_internalTmpValue);
+    const bool was = mark != 0 && (mark >> 1) == (stepCount & kMarkStepMask) ? (mark & 1u) != 0
+                                                                             : hasPair(triggerPairs, key);
+    bool now = was;
     // Neither side can have moved since the last step: the answer stands (Bullet's dispatcher skips such
     // pairs too, and their old contacts stayed).
-    if (!movedSinceLastStep(*a, x) && !movedSinceLastStep(*b, y)) {
-        if (was) nowTriggers.push_back(key);
-        return;
+    if (eitherMoved(a, pair, b)) {
+        const auto* x = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* y = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        // Two parts of one rigid object never touch.
+        if (((a.flags | b.flags) & kPairIgnores) && (!x->checkCollideWith(y) || !y->checkCollideWith(x)))
+            now = false;
+        else
+            now = shapesWithin(a.shape, records.pose(slotA), b.shape, records.pose(slotB),
+                               was ? kTriggerKeepDistance : kTriggerEnterDistance);
     }
-    // Two parts of one rigid object never touch.
-    if (!x.checkCollideWith(&y) || !y.checkCollideWith(&x)) return;
-    if (shapesWithin(a->overlapShape, x.getWorldTransform(), b->overlapShape, y.getWorldTransform(),
-                     was ? kTriggerKeepDistance : kTriggerEnterDistance))
-        nowTriggers.push_back(key);
+    pair.m_internalTmpValue = pairMark(stepCount, now);
+    if (now) nowTriggers.push_back(key);
 }
 
 void World::Impl::collectEvents() {
@@ -442,6 +491,7 @@ BodyId World::createBody(const BodyDesc& desc) {
     impl_->nextId = BodyId{impl_->nextId.value + 1};
     Body* b = &impl_->bodies.add(id);
     b->id = id;
+    b->record = impl_->records.add();
     b->motion = desc.motion;
     b->shapeDesc = desc.shape;
     b->overlapShape = clampedShape(desc.shape);
@@ -487,6 +537,7 @@ void World::destroyBody(BodyId id) {
     if (b->enabled) impl_->removeFromWorld(*b);
     impl_->forgetPairs(id);
     for (BodyId other : std::vector<BodyId>(b->ignored)) ignoreCollision(id, other, false);
+    impl_->records.remove(b->record);
     impl_->bodies.remove(id);
 }
 
@@ -538,7 +589,7 @@ void World::setListens(BodyId id, bool listens) {
     Body& b = impl_->body(id);
     if (b.listens == listens) return;
     b.listens = listens;
-    b.object->setUserIndex2(pairFlagsOf(b));
+    impl_->syncTag(b);
     // Re-entering the broadphase asks the pair filter again; overlaps kept meanwhile carry on as stays.
     if (b.enabled) {
         impl_->removeFromWorld(b);
@@ -607,6 +658,7 @@ void World::setPose(BodyId id, Vec3 position, Quat rotation) {
     btTransform t(toBt(rotation.normalized()), toBt(position));
     b.object->setWorldTransform(t);
     b.object->setInterpolationWorldTransform(t);
+    impl_->syncPose(b);
     if (b.motion == Motion::Dynamic) b.rigid->activate(true);
     if (b.enabled) impl_->world.updateSingleAabb(b.object.get());
     impl_->markMoved(b, false);
@@ -621,6 +673,7 @@ void World::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     // Bullet derives the kinematic velocity from the previous (interpolation) transform at the step.
     // A plain object has no velocity: its box is refreshed by the step, which it is awake for.
     b.object->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
+    impl_->syncPose(b);
     if (b.enabled) impl_->staleBounds.push_back(id);
     impl_->markMoved(b, true);
 }
@@ -694,6 +747,8 @@ void World::ignoreCollision(BodyId a, BodyId b, bool ignore) {
         x->ignored.push_back(b);
         y->ignored.push_back(a);
     }
+    impl_->syncTag(*x);
+    impl_->syncTag(*y);
 }
 
 void World::setMaterial(BodyId id, float friction, float restitution) {
@@ -752,13 +807,10 @@ void World::wake(BodyId id) {
 
 void World::step(float dt) {
     if (!(dt > 0)) return;
-    auto& moving = impl_->world.getNonStaticRigidBodies();
     // Only simulated bodies: a kinematic one's velocity is its scripted motion, which Bullet works out
     // afresh in the step, and a crowd has hundreds whose records need not be visited for it.
-    for (int i = 0; i < moving.size(); ++i) {
-        if (moving[i]->isStaticOrKinematicObject()) continue;
-        if (Body* b = bodyOf(moving[i])) b->velocityBeforeStep = moving[i]->getLinearVelocity();
-    }
+    for (BodyId id : impl_->simulated)
+        if (Body* b = impl_->find(id)) b->velocityBeforeStep = b->rigid->getLinearVelocity();
     impl_->nowTriggers.clear();
     // The step refreshes the bounding boxes of active bodies; one that stopped being kinematic since its
     // move is brought up to date here.
@@ -768,6 +820,8 @@ void World::step(float dt) {
             impl_->world.updateSingleAabb(b->object.get());
     impl_->staleBounds.clear();
     impl_->world.stepSimulation(dt, 0, dt);
+    for (BodyId id : impl_->simulated)
+        if (const Body* b = impl_->find(id)) impl_->syncPose(*b);
     impl_->settlePlain();
     ++impl_->stepCount;
     // Bullet files resting bodies into its fixed tree one at a time, which leaves a freshly loaded level's

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/backend/body_store.h"
+#include "platform/physics/backend/pair_records.h"
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
@@ -48,7 +49,7 @@ struct Body {
     std::unique_ptr<btCollisionObject> object;
     btRigidBody* rigid = nullptr;  // `object` as a rigid body; null for a plain object
     Shape overlapShape;            // shapeDesc at the sizes Bullet's shape has, for the trigger overlap test
-    std::uint32_t movedBeforeStep = 0;  // a plain object: the step it was last moved or added before
+    std::uint32_t record = kNoRecord;  // its slot in World::Impl::records
 
     Shape shapeDesc;
     float mass = 1.0f;
@@ -72,11 +73,12 @@ inline Body* bodyOf(const btCollisionObject* object) {
     return object ? static_cast<Body*>(object->getUserPointer()) : nullptr;
 }
 
-// Pair flags kept in each collision object's second user index for the broadphase filter.
+// Pair flags kept in each body's PairTag for the broadphase filter and the overlap test.
 inline constexpr int kPairTrigger = 1;
 inline constexpr int kPairMoves = 2;
 inline constexpr int kPairDynamic = 4;
 inline constexpr int kPairListens = 8;
+inline constexpr int kPairIgnores = 16;  // it never touches some bodies (World::ignoreCollision)
 
 // Broadphase pairs only where something can happen: a trigger with something that moves where at least
 // one side listens, or a dynamic body with anything. Static walls never pair with each other or with
@@ -84,12 +86,30 @@ inline constexpr int kPairListens = 8;
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     bool skipUnheard = true;  // off on the contact-manifold trigger path, which paired them all
+    const World::Impl* owner = nullptr;
 };
 
 // Bullet's dispatcher, knowing its world so the near callback can answer trigger pairs itself.
 struct TriggerDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     World::Impl* owner = nullptr;
+};
+
+// Bullet's dynamics world with the passes that visit every collision object or every pair cut down to
+// the bodies that need them: a crowd's characters are kinematic and its triggers plain objects, and
+// neither has anything to do with islands or with the kinematic velocity of the step.
+struct SteppedWorld : btDiscreteDynamicsWorld {
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* configuration, const World::Impl& owner)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner_(owner) {}
+
+  protected:
+    void saveKinematicState(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+
+  private:
+    const World::Impl& owner_;
+    btAlignedObjectArray<btRigidBody*> islandBodies_;
 };
 
 struct World::Impl {
@@ -100,8 +120,11 @@ struct World::Impl {
     TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration, *this};
     PairFilter pairFilter;
+    // What each pair reads of its two bodies, packed; kept in step with the bodies below.
+    PairRecords records;
+    std::vector<BodyId> simulated;  // dynamic bodies in the world, in the order they were added
 
     // Finding a body is one array read, where a hash map cost two cache misses, and a crowd's step
     // looks bodies up thousands of times; the bodies themselves lie side by side.
@@ -112,9 +135,9 @@ struct World::Impl {
     std::array<std::uint32_t, kLayerCount> layerMasks;
 
     TriggerTest triggerTest = TriggerTest::Overlap;
-    // Pair keys (lower id << 32 | higher id), sorted. The overlap test looks its pairs up here by binary
-    // search: the list is one block of memory, where a hashed set spread its nodes over the heap and
-    // missed the cache on nearly every look-up once a crowd's thousand pairs outgrew it.
+    // Pair keys (lower id << 32 | higher id), sorted: what overlapped in the last step, from which enter,
+    // stay and leave are worked out. A pair tested in the last step carries its own answer on Bullet's
+    // pair (testTriggerPair); only a pair made since looks itself up here, by binary search.
     std::vector<std::uint64_t> triggerPairs;
     std::vector<std::uint64_t> nowTriggers;  // scratch of collectEvents, kept for its capacity
     std::vector<std::uint64_t> nowContacts;
@@ -147,13 +170,22 @@ struct World::Impl {
     std::vector<BodyId> awakePlain;
     void markMoved(Body& b, bool refreshInStep);
     void settlePlain();
-    bool movedSinceLastStep(const Body& b, const btCollisionObject& object) const {
-        return object.isActive() || (!b.rigid && b.movedBeforeStep == stepCount);
+    // Brings a body's PairTag up to its flags and shape, and its pose copy up to its Bullet object.
+    void syncTag(const Body& b);
+    void syncPose(const Body& b) { records.pose(b.record) = b.object->getWorldTransform(); }
+    // The record of a proxy's body: one array read once it is bound, its Body's otherwise.
+    std::uint32_t recordOf(const btBroadphaseProxy& proxy) const {
+        const std::uint32_t slot = records.slotOf(proxy);
+        return slot != kNoRecord
+                   ? slot
+                   : bodyOf(static_cast<const btCollisionObject*>(proxy.m_clientObject))->record;
     }
+    // Whether either body of a pair may have moved since the last step, asking Bullet's objects last.
+    bool eitherMoved(const PairTag& a, const btBroadphasePair& pair, const PairTag& b) const;
     void forgetPairs(BodyId id);
     void collectEvents();
     // A trigger pair met in Bullet's narrow phase: tested with shapesWithin, no manifold made.
-    void testTriggerPair(const btCollisionObject& x, const btCollisionObject& y);
+    void testTriggerPair(btBroadphasePair& pair, std::uint32_t slotA, std::uint32_t slotB);
 
     // Mover internals (mover.cpp).
     MoveResult moveMover(Body& mover, const btVector3& displacement);
