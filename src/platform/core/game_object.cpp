@@ -7,7 +7,7 @@
 namespace hp {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+    : transform_(*this), engine_(&engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

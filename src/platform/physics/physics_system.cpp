@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -172,7 +173,9 @@ struct Listener {
 using Listeners = std::vector<Listener>;
 
 // One record per collider, all of them in one array (see tracked_).
-struct PhysicsSystem::Tracked {
+// Each record starts on a cache line of its own: a step reads the first line of every record, the second
+// of every moving one (its fields as last seen), the third when its shape changes or it moves.
+struct alignas(64) PhysicsSystem::Tracked {
     // What every step reads of every collider, static ones included, and what a trigger event reads
     // before it knows whether anyone hears it, first: one cache line.
     Role role = Role::Static;
@@ -186,19 +189,21 @@ struct PhysicsSystem::Tracked {
     Collider* collider = nullptr;
     GameObject* object = nullptr;    // the collider's object (fixed while it is attached)
     Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
-    ShapeState shape;
+    // The collider's own fields and its object's layer as the body has them, compared at each look.
     RawShape raw;
-    BodyState bodyState;
-    bool trigger = false;
-    int layer = 0;
     float friction = 0, bounciness = 0;
+    int layer = 0;
+    bool trigger = false;
     bool reportedBadValue = false;
+    ShapeState shape;
+    BodyState bodyState;
     std::shared_ptr<const Listeners> listeners;
     const GameObject* listenerBody = nullptr;  // the rigid body's object when it is another one
     std::uint64_t listenerVersion = ~0ull, listenerBodyVersion = ~0ull;
 
     bool live() const { return collider != nullptr; }
 };
+static_assert(offsetof(PhysicsSystem::Tracked, raw) == 64, "the fields a look compares open the second line");
 
 namespace {
 
@@ -448,7 +453,7 @@ bool PhysicsSystem::syncOne(Tracked& t) {
     const RawShape raw = rawOf(c, t.raw.kind);
     if (change != t.change || !(raw == t.raw)) {
         // The world shape depends on the fields and on the scale (a transform change).
-        const ShapeState shape = shapeOf(raw, c.transform().lossyScale());
+        const ShapeState shape = shapeOf(raw, tr.lossyScale());
         t.raw = raw;
         if (!finite(shape.shape) || !finite(shape.offset)) {
             if (!t.reportedBadValue)
