@@ -25,14 +25,29 @@ Engine::~Engine() {
 
 // ---- frame ---------------------------------------------------------------------------------------------
 
-// Calls a hook on every live, started script in scene order. Scripts that go live during the pass wait
-// for the next one.
-template <class Hook>
-void Engine::forEachLive(Hook&& hook) {
+namespace {
+// The frame hooks a pass may skip, in the order of Engine::liveWithHook_.
+constexpr Hook kFrameHooks[] = {Hook::PhysicsStep, Hook::Update, Hook::LateUpdate, Hook::Draw};
+constexpr HookMask kFrameHookMask =
+    hookBit(Hook::PhysicsStep) | hookBit(Hook::Update) | hookBit(Hook::LateUpdate) | hookBit(Hook::Draw);
+constexpr size_t frameHookIndex(Hook h) {
+    size_t i = 0;
+    while (kFrameHooks[i] != h) ++i;
+    return i;
+}
+}  // namespace
+
+// Calls a hook on every live, started script that has it, in scene order; the others are not touched.
+// Scripts that go live during the pass wait for the next one.
+template <class Call>
+void Engine::forEachLive(Hook hook, Call&& call) {
+    if (liveWithHook_[frameHookIndex(hook)] == 0) return;
+    const HookMask bit = hookBit(hook);
     const size_t n = liveScripts_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(liveHooks_[i] & bit)) continue;
         Component* c = liveScripts_[i];
-        if (c && c->live_ && c->started_) hook(*c);
+        if (c && c->live_ && c->started_) call(*c);
     }
 }
 
@@ -59,7 +74,7 @@ void Engine::runFrame(float dt) {
             time_.inPhysicsStep = true;
             ++time_.fixedStepCount;
             for (auto& s : systems_) s->beforePhysicsStep(static_cast<float>(step));
-            forEachLive([](Component& c) { c.onPhysicsStep(); });
+            forEachLive(Hook::PhysicsStep, [](Component& c) { c.onPhysicsStep(); });
             for (auto& s : systems_) s->physicsStep(static_cast<float>(step));
             time_.inPhysicsStep = false;
             physicsAccumulator_ -= step;
@@ -72,16 +87,16 @@ void Engine::runFrame(float dt) {
     runPendingStarts();
 
     // 3. Per-frame hooks in scene order.
-    forEachLive([](Component& c) { c.onUpdate(); });
+    forEachLive(Hook::Update, [](Component& c) { c.onUpdate(); });
     // 4. Timed sequences and delayed calls.
     scheduler_.resumeFrameWaits(time_, registry_);
     // 5. Engine systems.
     for (auto* s : advanceOrder_) s->advance(time_.deltaTime);
     // 6. After-frame hooks.
-    forEachLive([](Component& c) { c.onLateUpdate(); });
+    forEachLive(Hook::LateUpdate, [](Component& c) { c.onLateUpdate(); });
     // 7. Rendering and the immediate-mode pass.
     for (auto& s : systems_) s->render();
-    forEachLive([](Component& c) { c.onDraw(); });
+    forEachLive(Hook::Draw, [](Component& c) { c.onDraw(); });
     // 8. End-of-frame waits.
     scheduler_.resumeEndOfFrame();
     // 9. Removals, then a requested scene load.
@@ -93,12 +108,14 @@ void Engine::runFrame(float dt) {
     // Compact the per-frame list now and then.
     if (freeSlots_ > 64 && freeSlots_ * 2 > liveScripts_.size()) {
         size_t keep = 0;
-        for (auto* c : liveScripts_)
-            if (c) {
+        for (size_t i = 0; i < liveScripts_.size(); ++i)
+            if (Component* c = liveScripts_[i]) {
                 c->frameSlot_ = static_cast<int>(keep);
+                liveHooks_[keep] = liveHooks_[i];
                 liveScripts_[keep++] = c;
             }
         liveScripts_.resize(keep);
+        liveHooks_.resize(keep);
         freeSlots_ = 0;
     }
     inFrame_ = false;
@@ -122,13 +139,21 @@ void Engine::runPendingStarts() {
 void Engine::componentWentLive(Component& c) {
     if (!c.isScript()) return;
     c.frameSlot_ = static_cast<int>(liveScripts_.size());
+    const HookMask hooks = c.hooks_ & kFrameHookMask;
     liveScripts_.push_back(&c);
+    liveHooks_.push_back(hooks);
+    for (size_t i = 0; i < std::size(kFrameHooks); ++i)
+        if (hooks & hookBit(kFrameHooks[i])) ++liveWithHook_[i];
 }
 
 void Engine::componentWentDormant(Component& c) {
     if (c.frameSlot_ >= 0 && static_cast<size_t>(c.frameSlot_) < liveScripts_.size() &&
         liveScripts_[static_cast<size_t>(c.frameSlot_)] == &c) {
-        liveScripts_[static_cast<size_t>(c.frameSlot_)] = nullptr;
+        const size_t slot = static_cast<size_t>(c.frameSlot_);
+        for (size_t i = 0; i < std::size(kFrameHooks); ++i)
+            if (liveHooks_[slot] & hookBit(kFrameHooks[i])) --liveWithHook_[i];
+        liveScripts_[slot] = nullptr;
+        liveHooks_[slot] = 0;
         ++freeSlots_;
     }
     c.frameSlot_ = -1;
@@ -280,7 +305,7 @@ void Engine::processRemovals() {
             retire(*c);
             auto& list = c->owner_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == c.get(); });
-            ++c->owner_->componentsVersion_;
+            c->owner_->componentsChanged();
         }
     }
 }

@@ -2,6 +2,8 @@
 // input, the scene manager and the modules (systems). One per game, test or benchmark.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,6 +135,9 @@ class Engine {
     std::function<void()> onSceneLoaded;
 
     size_t liveScriptCount() const { return liveScripts_.size() - freeSlots_; }
+    // Goes up whenever any object's componentsVersion() does: a module that keeps what it found on many
+    // objects checks this one count first and each object's own only when it moved.
+    std::uint64_t componentChanges() const { return componentChanges_; }
 
   private:
     // Bookkeeping the hierarchy and the components keep up to date; nothing outside core calls it.
@@ -150,8 +155,8 @@ class Engine {
     // Marks `o` and its subtree part of the world, in the order their hooks will run.
     static void markPlaced(GameObject& o, bool parentActive, std::vector<GameObject*>& order);
     static void activateInOrder(const std::vector<GameObject*>& order);
-    template <class Hook>
-    void forEachLive(Hook&& hook);
+    template <class Call>
+    void forEachLive(Hook hook, Call&& call);
     void processRemovals();
     void destroyNow(GameObject& obj);
     // The two steps of every removal: a live component is switched off (onDisable), then retired
@@ -171,8 +176,13 @@ class Engine {
     Scheduler scheduler_;
     std::vector<std::shared_ptr<GameObject>> sceneRoots_;
     std::vector<std::shared_ptr<GameObject>> keptRoots_;
+    // Every live script in scene order, and beside it the frame hooks its class has (0 for a free slot),
+    // so a pass reads one byte for each script it does not call.
     std::vector<Component*> liveScripts_;
+    std::vector<HookMask> liveHooks_;
     size_t freeSlots_ = 0;
+    // How many of the live scripts have each frame hook (by the hook's bit): a pass nobody has is skipped.
+    std::array<std::uint32_t, 4> liveWithHook_{};
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     struct PendingRemoval {
         std::weak_ptr<GameObject> object;
@@ -192,6 +202,7 @@ class Engine {
     std::vector<std::string> lastFaults_;
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
+    std::uint64_t componentChanges_ = 0;
     std::vector<Component*> scratchLive_;
     bool inFrame_ = false;
 };

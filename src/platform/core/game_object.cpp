@@ -7,7 +7,7 @@
 namespace hp {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+    : transform_(*this), engine_(&engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -72,6 +72,11 @@ void GameObject::becameInactive() {
     }
 }
 
+void GameObject::componentsChanged() {
+    ++componentsVersion_;
+    ++engine_->componentChanges_;
+}
+
 void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
     if (newParent == this || (newParent && newParent->isChildOf(*this))) {
@@ -80,7 +85,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
                                            "', which is itself or below it; the hierarchy stays as it was");
         return;
     }
-    ++componentsVersion_;
+    componentsChanged();
     Vec3 worldPos = transform_.position();
     Quat worldRot = transform_.rotation();
     Vec3 worldScale = transform_.lossyScale();
@@ -167,7 +172,7 @@ Component& GameObject::attach(std::shared_ptr<Component> component, bool runHook
     c.owner_ = this;
     if (!c.classInfo_) c.classInfo_ = engine_->registry().find(typeid(c));
     components_.push_back(std::move(component));
-    ++componentsVersion_;
+    componentsChanged();
     c.onAttached();
     if (runHooks && placed_ && activeInHierarchy_) {
         c.created_ = true;

@@ -58,6 +58,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        c->Component::hooks_ = hookMaskOf<T>();
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -136,21 +137,26 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
                                std::vector<bool>& nowActive);
     void becameActive();
     void becameInactive();
+    // Moves componentsVersion() and the engine's count of such changes together.
+    void componentsChanged();
 
-    Engine* engine_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the modules read of every moving object at each step (its layer and flags, its parent and its
+    // transform's change count) first, next to each other, so that an object costs one or two cache
+    // lines to look at; names, lists and the rest after.
     int layer_ = 0;
-    std::uint64_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool placed_ = false;  // part of the running world (hooks run); false while a scene is being built
     bool removed_ = false;
     bool kept_ = false;
     GameObject* parent_ = nullptr;
+    Transform transform_;
+    Engine* engine_;
+    std::uint64_t componentsVersion_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    Transform transform_;
     std::uint64_t hierarchyStamp_ = 1;
 };
 

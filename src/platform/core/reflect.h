@@ -282,7 +282,11 @@ ClassInfo& Registry::add(std::string name) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = typeid(T);
-    info->factory = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    info->factory = [] {
+        auto c = std::make_shared<T>();
+        c->Component::hooks_ = hookMaskOf<T>();
+        return std::static_pointer_cast<Component>(std::move(c));
+    };
     if constexpr (HasReflect<T>::value) {
         ClassBuilder<T> b(*info);
         T::reflect(b);

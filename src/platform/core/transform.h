@@ -60,11 +60,12 @@ class Transform {
 
   private:
     const Transform* parentTransform() const;
+    // The owner (the way to the parent) and the change count first: changeCount() reads only these.
     GameObject* owner_;
+    std::uint64_t ownChanges_ = 1;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    std::uint64_t ownChanges_ = 1;
 };
 
 }  // namespace hp

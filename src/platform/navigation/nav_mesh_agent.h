@@ -65,12 +65,6 @@ class NavMeshAgent : public Component {
     int crowdId_ = -1;
     bool hasPendingDestination_ = false;
     Vec3 pendingDestination_;
-    // What the system last wrote to the object (a difference means someone else moved or turned it) and
-    // where the agent was at its last navigation step (the drawn pose runs ahead of it between steps).
-    Vec3 lastWrittenPosition_;
-    Quat lastWrittenRotation_;
-    Vec3 stepPosition_;
-    Quat stepRotation_;
 };
 
 }  // namespace hp

@@ -35,9 +35,9 @@ NavigationSystem::NavigationSystem(NavGeometrySource source, NavBuildSettings se
     : source_(std::move(source)), settings_(settings) {}
 
 NavigationSystem::~NavigationSystem() {
-    for (NavMeshAgent* agent : agents_) {
-        agent->system_ = nullptr;
-        agent->crowdId_ = kNoNavAgent;
+    for (Tracked& a : agents_) {
+        a.agent->system_ = nullptr;
+        a.agent->crowdId_ = kNoNavAgent;
     }
 }
 
@@ -50,7 +50,7 @@ void NavigationSystem::beforeSceneUnload() {
 }
 
 void NavigationSystem::clear() {
-    for (NavMeshAgent* agent : agents_) agent->crowdId_ = kNoNavAgent;
+    for (Tracked& a : agents_) a.agent->crowdId_ = a.crowdId = kNoNavAgent;
     crowd_.reset();
     mesh_.reset();
     lastError_.clear();
@@ -75,7 +75,7 @@ bool NavigationSystem::rebuild() {
     }
     mesh_ = std::move(built.mesh);
     crowd_ = std::make_unique<NavCrowd>(*mesh_, sceneCrowdCapacity());
-    for (NavMeshAgent* agent : agents_) placeInCrowd(*agent);
+    for (Tracked& a : agents_) placeInCrowd(a);
     return true;
 }
 
@@ -108,13 +108,21 @@ std::vector<Vec3> NavigationSystem::findPath(Vec3 from, Vec3 to) const {
     return mesh_ ? mesh_->findPath(from, to) : std::vector<Vec3>{};
 }
 
+NavigationSystem::Tracked* NavigationSystem::tracked(const NavMeshAgent& agent) {
+    for (Tracked& a : agents_)
+        if (a.agent == &agent) return &a;
+    return nullptr;
+}
+
 void NavigationSystem::addAgent(NavMeshAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
-    agents_.push_back(&agent);
+    if (tracked(agent)) return;
+    Tracked& a = agents_.emplace_back();
+    a.agent = &agent;
+    a.transform = &agent.transform();
     agent.system_ = this;
     agent.crowdId_ = kNoNavAgent;
     if (crowd_) {
-        placeInCrowd(agent);
+        placeInCrowd(a);
     } else if (!lastError_.empty()) {
         reportMissingMesh();
     }
@@ -124,20 +132,24 @@ void NavigationSystem::removeAgent(NavMeshAgent& agent) {
     if (crowd_ && agent.crowdId_ != kNoNavAgent) crowd_->removeAgent(agent.crowdId_);
     agent.crowdId_ = kNoNavAgent;
     agent.system_ = nullptr;
-    std::erase(agents_, &agent);
+    std::erase_if(agents_, [&](const Tracked& a) { return a.agent == &agent; });
 }
 
-void NavigationSystem::placeInCrowd(NavMeshAgent& agent) {
-    const Vec3 at = agent.transform().position();
+void NavigationSystem::placeInCrowd(Tracked& a) {
+    NavMeshAgent& agent = *a.agent;
+    const Vec3 at = a.transform->position();
     const NavAgentId id = crowd_->addAgent(at - lift(agent.baseOffset), agent.params());
-    agent.lastWrittenPosition_ = agent.stepPosition_ = at;
+    a.lastWrittenPosition = a.stepPosition = at;
     if (id == kNoNavAgent) {
         engine().log().warn("Navigation: too many agents, \"" + agent.gameObject().name() +
                             "\" stays put (at most " + std::to_string(crowd_->capacity()) +
                             "; the scene setting \"crowdCapacity\" gives more room)");
         return;
     }
-    agent.crowdId_ = id;
+    agent.crowdId_ = a.crowdId = id;
+    a.onMesh = crowd_->isOnNavMesh(id);
+    a.velocity = crowd_->velocity(id);
+    a.angularSpeed = agent.angularSpeed;
     crowd_->setStopped(id, agent.stopped_);
     if (agent.hasPendingDestination_) {
         agent.hasPendingDestination_ = false;
@@ -152,9 +164,12 @@ bool NavigationSystem::sendAgent(NavMeshAgent& agent, Vec3 target) {
 bool NavigationSystem::warpAgent(NavMeshAgent& agent, Vec3 position) {
     if (!crowd_ || agent.crowdId_ == kNoNavAgent) return false;
     if (!crowd_->warp(agent.crowdId_, position - lift(agent.baseOffset))) return false;
-    Transform& t = agent.transform();
-    t.setPosition(crowd_->position(agent.crowdId_) + lift(agent.baseOffset));
-    agent.lastWrittenPosition_ = agent.stepPosition_ = t.position();
+    Tracked& a = *tracked(agent);
+    Transform& t = *a.transform;
+    t.setPosition(crowd_->position(a.crowdId) + lift(agent.baseOffset));
+    a.lastWrittenPosition = a.stepPosition = t.position();
+    a.onMesh = crowd_->isOnNavMesh(a.crowdId);
+    a.velocity = crowd_->velocity(a.crowdId);
     return true;
 }
 
@@ -189,64 +204,71 @@ void NavigationSystem::stepTo(std::int64_t target) {
 }
 
 void NavigationSystem::step(float dt) {
-    for (NavMeshAgent* agent : agents_) {
-        if (agent->crowdId_ == kNoNavAgent) continue;
-        const NavAgentId id = agent->crowdId_;
-        crowd_->setParams(id, agent->params());
-        crowd_->setStopped(id, agent->stopped_);
-        const Vec3 now = agent->transform().position();
-        const Vec3 moved = now - agent->lastWrittenPosition_;
+    for (Tracked& a : agents_) {
+        if (a.crowdId == kNoNavAgent) continue;
+        const NavAgentId id = a.crowdId;
+        const NavMeshAgent& agent = *a.agent;
+        crowd_->setParams(id, agent.params());
+        crowd_->setStopped(id, agent.stopped_);
+        const Vec3 now = a.transform->position();
+        const Vec3 moved = now - a.lastWrittenPosition;
         const float sideways = std::hypot(moved.x, moved.z);
         if (sideways > kMovedElsewhere) {
             // A shove moves the agent from where its last step left it (the drawn pose may be ahead of
             // that); a teleport puts it where it was put.
-            const Vec3 shoved = agent->stepPosition_ + moved - lift(agent->baseOffset);
+            const Vec3 shoved = a.stepPosition + moved - lift(agent.baseOffset);
             if (sideways > kShove || !crowd_->nudge(id, shoved)) {
-                crowd_->warp(id, now - lift(agent->baseOffset));
+                crowd_->warp(id, now - lift(agent.baseOffset));
             }
         }
         crowd_->plan(id);  // while the crowd has the agent at hand
     }
     crowd_->update(dt);
-    for (NavMeshAgent* agent : agents_) {
-        if (agent->crowdId_ != kNoNavAgent) writeBack(*agent, dt);
+    for (Tracked& a : agents_) {
+        if (a.crowdId != kNoNavAgent) writeBack(a, dt);
     }
 }
 
-void NavigationSystem::writeBack(NavMeshAgent& agent, float dt) {
-    const NavAgentId id = agent.crowdId_;
-    Transform& t = agent.transform();
+void NavigationSystem::writeBack(Tracked& a, float dt) {
+    const NavAgentId id = a.crowdId;
+    Transform& t = *a.transform;
+    const Quat rotation = t.rotation();
     // Turned by someone else since the system last wrote it: the turn starts from there.
-    const Quat from = t.rotation() == agent.lastWrittenRotation_ ? agent.stepRotation_ : t.rotation();
-    if (!crowd_->isOnNavMesh(id)) {
-        agent.lastWrittenPosition_ = agent.stepPosition_ = t.position();
-        agent.lastWrittenRotation_ = agent.stepRotation_ = t.rotation();
+    const Quat from = rotation == a.lastWrittenRotation ? a.stepRotation : rotation;
+    a.onMesh = crowd_->isOnNavMesh(id);
+    if (!a.onMesh) {
+        a.lastWrittenPosition = a.stepPosition = t.position();
+        a.lastWrittenRotation = a.stepRotation = rotation;
         return;
     }
-    const Vec3 onMesh = crowd_->position(id) + lift(agent.baseOffset);
+    const Vec3 onMesh = crowd_->position(id) + lift(a.agent->baseOffset);
     if (distance(onMesh, t.position()) > 1e-6f) t.setPosition(onMesh);
-    const Quat facing = turnTowardsMotion(from, crowd_->velocity(id), agent.angularSpeed, dt);
-    if (!(facing == t.rotation())) t.setRotation(facing);
-    agent.lastWrittenPosition_ = agent.stepPosition_ = t.position();
-    agent.stepRotation_ = facing;
-    agent.lastWrittenRotation_ = t.rotation();
+    a.velocity = crowd_->velocity(id);
+    a.angularSpeed = a.agent->angularSpeed;
+    const Quat facing = turnTowardsMotion(from, a.velocity, a.angularSpeed, dt);
+    if (!(facing == rotation)) t.setRotation(facing);
+    a.lastWrittenPosition = a.stepPosition = t.position();
+    a.stepRotation = facing;
+    a.lastWrittenRotation = t.rotation();
 }
 
+// Reads only the tracked records and the objects' transforms: the velocity is the last step's (or a warp's),
+// which is all that changes it between steps, and a new turning speed is taken up at the next step like
+// every other setting of the agent.
 void NavigationSystem::drawAhead(float ahead) {
-    for (NavMeshAgent* agent : agents_) {
-        const NavAgentId id = agent->crowdId_;
-        if (id == kNoNavAgent || !crowd_->isOnNavMesh(id)) continue;
-        Transform& t = agent->transform();
-        const Vec3 velocity = crowd_->velocity(id);
-        if (t.position() == agent->lastWrittenPosition_) {
-            const Vec3 drawn = agent->stepPosition_ + velocity * ahead;
+    for (Tracked& a : agents_) {
+        if (a.crowdId == kNoNavAgent || !a.onMesh) continue;
+        Transform& t = *a.transform;
+        if (t.position() == a.lastWrittenPosition) {
+            const Vec3 drawn = a.stepPosition + a.velocity * ahead;
             if (!(drawn == t.position())) t.setPosition(drawn);
-            agent->lastWrittenPosition_ = t.position();
+            a.lastWrittenPosition = t.position();
         }
-        if (t.rotation() == agent->lastWrittenRotation_) {
-            const Quat drawn = turnTowardsMotion(agent->stepRotation_, velocity, agent->angularSpeed, ahead);
-            if (!(drawn == t.rotation())) t.setRotation(drawn);
-            agent->lastWrittenRotation_ = t.rotation();
+        const Quat rotation = t.rotation();
+        if (rotation == a.lastWrittenRotation) {
+            const Quat drawn = turnTowardsMotion(a.stepRotation, a.velocity, a.angularSpeed, ahead);
+            if (!(drawn == rotation)) t.setRotation(drawn);
+            a.lastWrittenRotation = t.rotation();
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/system.h"
 #include "platform/navigation/nav_build_settings.h"
 #include "platform/navigation/nav_geometry.h"
@@ -26,6 +27,7 @@ namespace hp {
 class NavMesh;
 class NavCrowd;
 class NavMeshAgent;
+class Transform;
 
 // Adds the scene's walkable floors and obstacles to a navmesh source.
 using NavGeometrySource = std::function<void(Engine&, NavGeometry&)>;
@@ -75,10 +77,28 @@ class NavigationSystem : public System {
     bool warpAgent(NavMeshAgent& agent, Vec3 position);
 
   private:
-    void placeInCrowd(NavMeshAgent& agent);
+    // An agent as the system's passes over the agents need it, side by side with the others: what the
+    // system last wrote to the object (a difference means someone else moved or turned it), where the agent
+    // was at its last navigation step and how it was moving then (the drawn pose runs ahead of it between
+    // steps).
+    struct Tracked {
+        NavMeshAgent* agent = nullptr;
+        Transform* transform = nullptr;
+        int crowdId = -1;  // the agent's crowdId_
+        bool onMesh = false;
+        float angularSpeed = 0;  // the agent's, as of the last step
+        Vec3 velocity;
+        Vec3 lastWrittenPosition;
+        Vec3 stepPosition;
+        Quat lastWrittenRotation;
+        Quat stepRotation;
+    };
+
+    Tracked* tracked(const NavMeshAgent& agent);
+    void placeInCrowd(Tracked& agent);
     // The scene setting "crowdCapacity" (default NavCrowd::kDefaultCapacity), logged when out of range.
     int sceneCrowdCapacity();
-    void writeBack(NavMeshAgent& agent, float dt);
+    void writeBack(Tracked& agent, float dt);
     // Draws every agent `ahead` seconds past its last step: position along its velocity, facing turned
     // toward it. Objects someone else moved or turned since the system wrote them are left for the next
     // step to take up.
@@ -92,7 +112,7 @@ class NavigationSystem : public System {
     NavBuildSettings settings_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;  // declared after the mesh: destroyed first
-    std::vector<NavMeshAgent*> agents_;
+    std::vector<Tracked> agents_;
     std::string lastError_;
     bool missingReported_ = false;
     std::int64_t stepsDone_ = -1;  // navigation steps since start; -1 until the first frame

@@ -15,6 +15,13 @@ class Rigidbody;
 class PhysicsSystem;
 
 class Collider : public Component {
+  private:
+    // Before the fields: what physics compares every step (the fields and a subclass's size) stays in
+    // as few cache lines as can be.
+    friend class PhysicsSystem;
+    PhysicsSystem* system_ = nullptr;  // the system this collider is registered with
+    physics::BodyId body_;             // backend body, none until the system made one
+
   public:
     // --- settable from scenes ------------------------------------------------------------------------
     bool isTrigger = false;
@@ -36,11 +43,6 @@ class Collider : public Component {
 
     enum class Kind { Box, Sphere, Capsule, Mover };
     virtual Kind kind() const = 0;
-
-  private:
-    friend class PhysicsSystem;
-    PhysicsSystem* system_ = nullptr;  // the system this collider is registered with
-    physics::BodyId body_;             // backend body, none until the system made one
 };
 
 class BoxCollider : public Collider {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,7 @@ namespace {
 using physics::BodyId;
 using physics::kNoBody;
 
-enum class Role { Static, Kinematic, Dynamic, Follower, Mover };
+enum class Role : std::uint8_t { Static, Kinematic, Dynamic, Follower, Mover };
 
 // Drag as scenes give it (v /= 1 + drag * dt each step), as Bullet's damping factor for the fixed step.
 float dampingFor(float drag, float step) {
@@ -141,6 +142,18 @@ BodyState bodyStateOf(const Rigidbody& rb) {
     return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic};
 }
 
+HookMask hookFor(physics::TriggerPhase phase) {
+    switch (phase) {
+        case physics::TriggerPhase::Enter:
+            return hookBit(Hook::TriggerEnter);
+        case physics::TriggerPhase::Stay:
+            return hookBit(Hook::TriggerStay);
+        case physics::TriggerPhase::Leave:
+            return hookBit(Hook::TriggerLeave);
+    }
+    return kTriggerHooks;
+}
+
 void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
     // A copy: callbacks may add or remove components.
     std::vector<std::shared_ptr<Component>> components = object.components();
@@ -151,39 +164,52 @@ void tellObject(GameObject& object, const std::function<void(Component&)>& fn) {
 }  // namespace
 
 // The scripts told about one collider's trigger overlaps: those on its object and on its rigid body's
-// object. Shared so a dispatch in progress keeps its list when a callback changes the components.
-using Listeners = std::vector<std::shared_ptr<Component>>;
+// object, each with the hooks its class has. Shared so a dispatch in progress keeps its list when a
+// callback changes the components.
+struct Listener {
+    std::shared_ptr<Component> component;
+    HookMask hooks = 0;
+};
+using Listeners = std::vector<Listener>;
 
 // One record per collider, all of them in one array (see tracked_).
-struct PhysicsSystem::Tracked {
-    // What every step reads of every collider, static ones included, first: one cache line.
+// Each record starts on a cache line of its own: a step reads the first line of every record, the second
+// of every moving one (its fields as last seen), the third when its shape changes or it moves.
+struct alignas(64) PhysicsSystem::Tracked {
+    // What every step reads of every collider, static ones included, and what a trigger event reads
+    // before it knows whether anyone hears it, first: one cache line.
     Role role = Role::Static;
-    int hotSteps = 0;          // static colliders changed lately are read every step
+    HookMask triggerHooks = 0;  // the trigger hooks any listener has
+    std::int32_t hotSteps = 0;  // static colliders changed lately are read every step
+    BodyId body = kNoBody;
     std::uint64_t change = 0;  // transform change count the body matches
+    // The engine's count of component changes when the listeners were last known to be current.
+    std::uint64_t listenersAt = ~0ull;
     const Transform* transform = nullptr;
     Collider* collider = nullptr;
-    GameObject* object = nullptr;  // the collider's object (fixed while it is attached)
-    BodyId body = kNoBody;
+    GameObject* object = nullptr;    // the collider's object (fixed while it is attached)
     Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
-    ShapeState shape;
+    // The collider's own fields and its object's layer as the body has them, compared at each look.
     RawShape raw;
-    BodyState bodyState;
-    bool trigger = false;
-    int layer = 0;
     float friction = 0, bounciness = 0;
+    int layer = 0;
+    bool trigger = false;
     bool reportedBadValue = false;
+    ShapeState shape;
+    BodyState bodyState;
     std::shared_ptr<const Listeners> listeners;
     const GameObject* listenerBody = nullptr;  // the rigid body's object when it is another one
     std::uint64_t listenerVersion = ~0ull, listenerBodyVersion = ~0ull;
 
     bool live() const { return collider != nullptr; }
 };
+static_assert(offsetof(PhysicsSystem::Tracked, raw) == 64, "the fields a look compares open the second line");
 
 namespace {
 
 void collectScripts(const GameObject& object, Listeners& out) {
     for (const auto& c : object.components())
-        if (c->isScript()) out.push_back(c);
+        if (c->isScript()) out.push_back({c, c->hooks()});
 }
 
 }  // namespace
@@ -353,11 +379,14 @@ void PhysicsSystem::createBody(Collider& c) {
     Tracked& placed = tracked_[slot];
     if (byBody_.size() <= placed.body.value) byBody_.resize(placed.body.value + 1, 0);
     byBody_[placed.body.value] = slot + 1;
-    refreshListeners(placed);
+    refreshListeners(placed, engine().componentChanges());
     if (placed.role == Role::Dynamic) simulated_.push_back(slot);
 }
 
-void PhysicsSystem::refreshListeners(Tracked& t) {
+void PhysicsSystem::refreshListeners(Tracked& t, std::uint64_t componentChanges) {
+    // Nothing changed on any object since the last look: the usual case, one compare.
+    if (t.listenersAt == componentChanges) return;
+    t.listenersAt = componentChanges;
     const std::uint64_t bodyVersion = t.listenerBody ? t.listenerBody->componentsVersion() : 0;
     if (t.listeners && t.object->componentsVersion() == t.listenerVersion &&
         bodyVersion == t.listenerBodyVersion)
@@ -370,6 +399,9 @@ void PhysicsSystem::refreshListeners(Tracked& t) {
     t.listenerVersion = t.object->componentsVersion();
     t.listenerBodyVersion = t.listenerBody ? t.listenerBody->componentsVersion() : 0;
     world_.setListens(t.body, !found->empty());
+    HookMask hooks = 0;
+    for (const Listener& l : *found) hooks |= l.hooks;
+    t.triggerHooks = hooks & kTriggerHooks;
     t.listeners = std::move(found);
 }
 
@@ -397,6 +429,7 @@ void PhysicsSystem::syncToBodies() {
     Tracked* const records = tracked_.data();
     const std::size_t count = tracked_.size();
     const std::size_t slice = staticPollSlice_;
+    const std::uint64_t componentChanges = engine().componentChanges();
     staticPollSlice_ = (staticPollSlice_ + 1) % kStaticPollSlices;
     for (std::size_t i = 0; i < count; ++i) {
         Tracked& t = records[i];
@@ -404,7 +437,7 @@ void PhysicsSystem::syncToBodies() {
             (!t.live() || t.transform->changeCount() == t.change))
             continue;
         if (!t.live()) continue;
-        refreshListeners(t);
+        refreshListeners(t, componentChanges);
         if (t.hotSteps > 0) --t.hotSteps;
         if (!syncOne(t)) continue;
         t.hotSteps = kHotSteps;
@@ -420,7 +453,7 @@ bool PhysicsSystem::syncOne(Tracked& t) {
     const RawShape raw = rawOf(c, t.raw.kind);
     if (change != t.change || !(raw == t.raw)) {
         // The world shape depends on the fields and on the scale (a transform change).
-        const ShapeState shape = shapeOf(raw, c.transform().lossyScale());
+        const ShapeState shape = shapeOf(raw, tr.lossyScale());
         t.raw = raw;
         if (!finite(shape.shape) || !finite(shape.offset)) {
             if (!t.reportedBadValue)
@@ -530,30 +563,34 @@ void PhysicsSystem::dispatchTriggers() {
     }
     triggerEvents_ = world_.triggerEvents();
     for (const auto& e : triggerEvents_) {
+        const HookMask heard = hookFor(e.phase);
         for (int side = 0; side < 2; ++side) {
             // Looked up each time: a callback may have switched either collider off.
             Tracked* self = trackedOf(side == 0 ? e.a : e.b);
             Tracked* other = trackedOf(side == 0 ? e.b : e.a);
             if (!self || !other) break;
             Tracked& told = *self;
-            refreshListeners(told);
-            if (told.listeners->empty()) continue;
+            refreshListeners(told, engine().componentChanges());
+            // Nobody on this side has the hook (a sight volume that only looks for an enter, in its stays).
+            if (!(told.triggerHooks & heard)) continue;
             // Held while scripts run: one of them may remove either collider or change the components.
             // The scripts are held by the list; the collider told about is not touched again.
             const std::shared_ptr<const Listeners> listeners = told.listeners;
             const std::shared_ptr<Component> keepOther = other->collider->selfShared();
             Collider& with = *other->collider;
-            for (const auto& comp : *listeners) {
-                if (!comp->isActiveAndEnabled()) continue;
+            for (const Listener& listener : *listeners) {
+                if (!(listener.hooks & heard)) continue;
+                Component& comp = *listener.component;
+                if (!comp.isActiveAndEnabled()) continue;
                 switch (e.phase) {
                     case physics::TriggerPhase::Enter:
-                        comp->onTriggerEnter(with);
+                        comp.onTriggerEnter(with);
                         break;
                     case physics::TriggerPhase::Stay:
-                        comp->onTriggerStay(with);
+                        comp.onTriggerStay(with);
                         break;
                     case physics::TriggerPhase::Leave:
-                        comp->onTriggerLeave(with);
+                        comp.onTriggerLeave(with);
                         break;
                 }
             }

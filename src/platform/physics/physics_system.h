@@ -71,7 +71,9 @@ class PhysicsSystem : public System {
     void syncBack();
     void dispatchTriggers();
     void dispatchTriggersBySearch();
-    void refreshListeners(Tracked& t);
+    // Finds the scripts told about the collider's trigger overlaps again if components changed anywhere
+    // since the last look (`componentChanges`: the engine's count) and on its objects.
+    void refreshListeners(Tracked& t, std::uint64_t componentChanges);
     void dispatchContacts();
     void stepAreas();
     Tracked* find(const Collider& c) const;
