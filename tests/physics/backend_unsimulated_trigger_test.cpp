@@ -111,6 +111,32 @@ TEST(PhysicsUnsimulatedTriggers, AZoneMadeOrSwitchedOnRoundASleepingCrateEnters)
     }
 }
 
+// A sight volume moved and then switched off, switched off and on, or destroyed before the step comes
+// (a character despawned or hidden in the same frame): the step neither trips over it nor loses the
+// volume that is back on.
+TEST(PhysicsUnsimulatedTriggers, AVolumeMovedThenSwitchedOffOrDestroyedBeforeTheStep) {
+    SleepingCrate scene;
+    World& w = scene.w;
+    const BodyId off = scene.trigger(Motion::Kinematic, {-4, 1.4f, 0});
+    const BodyId back = scene.trigger(Motion::Kinematic, {4, 1.4f, 0});
+    const BodyId gone = scene.trigger(Motion::Kinematic, {0, 1.4f, 4});
+    w.step(kStep);
+    EXPECT_TRUE(w.triggerEvents().empty());
+    for (BodyId volume : {off, back, gone}) w.moveKinematic(volume, {0, 1.4f, 0}, {});
+    w.setEnabled(off, false);
+    w.setEnabled(back, false);
+    w.setEnabled(back, true);
+    w.destroyBody(gone);
+    w.step(kStep);
+    ASSERT_EQ(w.triggerEvents().size(), 1u);
+    EXPECT_EQ(countEvents(w, TriggerPhase::Enter, back, scene.crate), 1);
+    w.step(kStep);
+    EXPECT_EQ(countEvents(w, TriggerPhase::Stay, back, scene.crate), 1);
+    w.setEnabled(off, true);
+    w.step(kStep);
+    EXPECT_EQ(countEvents(w, TriggerPhase::Enter, off, scene.crate), 1);
+}
+
 // Switching a body between trigger and solid, simulated and not, or between the two trigger tests keeps
 // where it is, its material and the bodies it never touches.
 TEST(PhysicsUnsimulatedTriggers, SwitchingKindKeepsPoseAndIgnoredBodies) {

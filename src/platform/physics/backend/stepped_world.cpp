@@ -15,6 +15,33 @@ bool joinsIslands(const PairTag& tag) {
 
 }  // namespace
 
+// Bullet refreshes the bounding box of every active object, looking at every object in its array to
+// find them; a level's walls and resting zones never are. The active ones are the awake non-static
+// rigid bodies, the plain objects moved as kinematic since the last step and a static body someone
+// woke, refreshed here in the order of the object array as Bullet refreshes them.
+void SteppedWorld::updateAabbs() {
+    if (getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    // Filed by place in the object array (a small array of pointers, not the objects themselves), which
+    // also drops a body listed twice.
+    awake_.assign(static_cast<std::size_t>(m_collisionObjects.size()), nullptr);
+    auto file = [this](btCollisionObject* object) {
+        const int at = object->getWorldArrayIndex();
+        if (at >= 0 && at < static_cast<int>(awake_.size())) awake_[static_cast<std::size_t>(at)] = object;
+    };
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->isActive()) file(m_nonStaticRigidBodies[i]);
+    for (btCollisionObject* object : owner_.awakePlain)
+        if (object->isActive()) file(object);
+    for (BodyId id : owner_.wokenStatic)
+        if (const Body* b = owner_.bodies.find(id); b && b->enabled && b->object->isActive())
+            file(b->object.get());
+    for (btCollisionObject* object : awake_)
+        if (object) updateSingleAabb(object);
+}
+
 // Bullet looks through every collision object for kinematic rigid bodies; they are all among the
 // non-static rigid bodies (a body's motion only ever changes while it is out of the world).
 void SteppedWorld::saveKinematicState(btScalar timeStep) {

@@ -231,12 +231,11 @@ void World::Impl::markMoved(Body& b, bool refreshInStep) {
     records.tag(b.record).movedAtStep = stepCount;
     if (!refreshInStep || !b.enabled || b.object->getActivationState() == ACTIVE_TAG) return;
     b.object->forceActivationState(ACTIVE_TAG);
-    awakePlain.push_back(b.id);
+    awakePlain.push_back(b.object.get());
 }
 
 void World::Impl::settlePlain() {
-    for (BodyId id : awakePlain)
-        if (Body* b = find(id); b && b->plain()) b->object->forceActivationState(ISLAND_SLEEPING);
+    for (btCollisionObject* object : awakePlain) object->forceActivationState(ISLAND_SLEEPING);
     awakePlain.clear();
 }
 
@@ -320,6 +319,7 @@ void World::Impl::removeFromWorld(Body& b) {
     if (const btBroadphaseProxy* proxy = b.object->getBroadphaseHandle()) records.unbind(*proxy);
     world.removeCollisionObject(b.object.get());
     std::erase(simulated, b.id);
+    if (b.plain()) std::erase(awakePlain, b.object.get());
 }
 
 void World::Impl::refresh(Body& b) {
@@ -802,7 +802,15 @@ bool World::sleeping(BodyId id) const {
 
 void World::wake(BodyId id) {
     Body& b = impl_->body(id);
-    if (b.rigid) b.rigid->activate(true);
+    if (!b.rigid) return;
+    if (b.motion == Motion::Static && !b.rigid->isActive()) {
+        std::erase_if(impl_->wokenStatic, [this](BodyId w) {
+            const Body* x = impl_->find(w);
+            return !x || !x->rigid || x->motion != Motion::Static || !x->rigid->isActive();
+        });
+        impl_->wokenStatic.push_back(id);
+    }
+    b.rigid->activate(true);
 }
 
 void World::step(float dt) {

@@ -103,6 +103,8 @@ struct SteppedWorld : btDiscreteDynamicsWorld {
                  btCollisionConfiguration* configuration, const World::Impl& owner)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner_(owner) {}
 
+    void updateAabbs() override;
+
   protected:
     void saveKinematicState(btScalar timeStep) override;
     void calculateSimulationIslands() override;
@@ -110,6 +112,7 @@ struct SteppedWorld : btDiscreteDynamicsWorld {
   private:
     const World::Impl& owner_;
     btAlignedObjectArray<btRigidBody*> islandBodies_;
+    std::vector<btCollisionObject*> awake_;  // scratch of updateAabbs, by place in the object array
 };
 
 struct World::Impl {
@@ -167,7 +170,8 @@ struct World::Impl {
     // tested in the next; one moved as kinematic is awake until that step is over, so the step refreshes
     // its box along with the rigid bodies' instead of each move doing it on its own.
     std::uint32_t stepCount = 0;
-    std::vector<BodyId> awakePlain;
+    std::vector<btCollisionObject*> awakePlain;  // of bodies in the world (removing one drops it here)
+    std::vector<BodyId> wokenStatic;  // static rigid bodies World::wake made active, which they stay
     void markMoved(Body& b, bool refreshInStep);
     void settlePlain();
     // Brings a body's PairTag up to its flags and shape, and its pose copy up to its Bullet object.
