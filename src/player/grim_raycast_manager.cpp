@@ -286,6 +286,7 @@ void Grim_RaycastManager::enterExamine() {
     if (auto* blur = inChildren<Grim_BlurEffect>(Player)) blur->setEnabled(true);
     setControllerEnabled(false);
     GameObject* closeUp = interact->ExaminableObject.get();
+    bringCloseUpToTheEye(closeUp);
     if (auto* turn = inChildren<Grim_ExamineRotation>(Player)) {
         turn->setEnabled(true);
         turn->target = Ref<GameObject>(closeUp);
@@ -294,6 +295,17 @@ void Grim_RaycastManager::enterExamine() {
     if (GameObject* item = RaycastedExamineObj.get()) item->setActive(false);
     if (auto* zoom = inChildren<Grim_DigitalCameraZoom>(Player)) zoom->canZoom = false;
     if (auto* p = Player.get()) p->sendMessage("ZoomOut");
+}
+
+// A close-up model kept inside the item it shows (the examinable prefabs carry theirs so, at the item's
+// own size) would go dark with the item when the view hides it, and stand where the item stood: it is
+// taken under the camera, in front of the eye, its scale now in metres. It stays there for the next look.
+void Grim_RaycastManager::bringCloseUpToTheEye(GameObject* closeUp) {
+    GameObject* item = RaycastedExamineObj.get();
+    GameObject* eye = gameObject().parent();
+    if (!closeUp || !item || !eye || !closeUp->isChildOf(*item)) return;
+    closeUp->setParent(eye, false);
+    closeUp->transform().setLocalPosition({0, 0, kCloseUpDistance});
 }
 
 void Grim_RaycastManager::leaveExamine() {

@@ -103,6 +103,9 @@ class Grim_RaycastManager : public Script {
 
     void enterExamine();
     void leaveExamine();
+    void bringCloseUpToTheEye(GameObject* closeUp);
+    // How far in front of the camera a close-up model is shown, in metres.
+    static constexpr float kCloseUpDistance = 0.5f;
     void openNote();
     void closeNote();
     void useDoor();

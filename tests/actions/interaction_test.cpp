@@ -180,6 +180,33 @@ TEST(Examine, AnOlderWaitStillRevealsWhenTheViewIsOpenAtItsEnd) {
     EXPECT_TRUE(f.component<Grim_InteractObject>("Photo").Examined);
 }
 
+// An examinable that carries its close-up model inside itself (as the shipped examinable prefabs do,
+// scaled with the item): the view hides the item, yet the model shows, half a metre in front of the eye
+// wherever the player stands, at its own size in metres; leaving puts the item back and hides the model.
+TEST(Examine, ACloseUpKeptInsideTheItemShowsInFrontOfTheEye) {
+    json item = itemObject("Trophy", "Examine", kInView, {{"ExaminableObject", "Trophy/CloseUp"}});
+    item["scale"] = v3({0.2f, 0.3f, 0.2f});
+    item["children"] =
+        json::array({{{"name", "CloseUp"}, {"active", false}, {"scale", v3({0.2f, 0.3f, 0.2f})}}});
+    ActionFixture f;
+    f.load(actionScene(item));
+    f.frames(1);
+    GameObject& closeUp = f.object("Trophy/CloseUp");
+    GameObject& eye = f.object("Player/CamHolder/Camera");
+    for (int look = 0; look < 2; ++look) {
+        f.press("Fire2");
+        ASSERT_TRUE(Grim_RaycastManager::ExaminingObject) << look;
+        EXPECT_FALSE(f.object("Trophy").activeSelf()) << look;
+        EXPECT_TRUE(closeUp.activeInHierarchy()) << look;
+        const Vec3 ahead = eye.transform().position() + eye.transform().forward() * 0.5f;
+        EXPECT_LT((closeUp.transform().position() - ahead).length(), 1e-3f) << look;
+        EXPECT_NEAR(closeUp.transform().lossyScale().y, 0.3f, 1e-4f) << look;
+        f.press("Fire2");
+        EXPECT_TRUE(f.object("Trophy").activeSelf()) << look;
+        EXPECT_FALSE(closeUp.activeInHierarchy()) << look;
+    }
+}
+
 TEST(Examine, WithoutACloseUpModelTheViewIsRefused) {
     ActionFixture f;
     f.load(actionScene(examinable(false)));

@@ -37,17 +37,16 @@ constexpr size_t frameHookIndex(Hook h) {
 }
 }  // namespace
 
-// Calls a hook on every live, started script that has it, in scene order; the others are not touched.
-// Scripts that go live during the pass wait for the next one.
+// Calls a hook on every live, started script that has it, in scene order; the others are not touched
+// (a script's slot holds its hooks only while it is live and started). Scripts that go live during the
+// pass wait for the next one.
 template <class Call>
 void Engine::forEachLive(Hook hook, Call&& call) {
     if (liveWithHook_[frameHookIndex(hook)] == 0) return;
     const HookMask bit = hookBit(hook);
     const size_t n = liveScripts_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(liveHooks_[i] & bit)) continue;
-        Component* c = liveScripts_[i];
-        if (c && c->live_ && c->started_) call(*c);
+        if (liveHooks_[i] & bit) call(*liveScripts_[i]);
     }
 }
 
@@ -131,6 +130,9 @@ void Engine::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->live_) continue;
             c->started_ = true;
+            const size_t slot = static_cast<size_t>(c->frameSlot_);
+            if (c->frameSlot_ >= 0 && slot < liveScripts_.size() && liveScripts_[slot] == c.get())
+                liveHooks_[slot] = c->hooks_ & kFrameHookMask;
             c->onStart();
         }
     }
@@ -141,7 +143,7 @@ void Engine::componentWentLive(Component& c) {
     c.frameSlot_ = static_cast<int>(liveScripts_.size());
     const HookMask hooks = c.hooks_ & kFrameHookMask;
     liveScripts_.push_back(&c);
-    liveHooks_.push_back(hooks);
+    liveHooks_.push_back(c.started_ ? hooks : 0);  // a script yet to start waits for its onStart
     for (size_t i = 0; i < std::size(kFrameHooks); ++i)
         if (hooks & hookBit(kFrameHooks[i])) ++liveWithHook_[i];
 }
@@ -151,7 +153,7 @@ void Engine::componentWentDormant(Component& c) {
         liveScripts_[static_cast<size_t>(c.frameSlot_)] == &c) {
         const size_t slot = static_cast<size_t>(c.frameSlot_);
         for (size_t i = 0; i < std::size(kFrameHooks); ++i)
-            if (liveHooks_[slot] & hookBit(kFrameHooks[i])) --liveWithHook_[i];
+            if (c.hooks_ & hookBit(kFrameHooks[i])) --liveWithHook_[i];
         liveScripts_[slot] = nullptr;
         liveHooks_[slot] = 0;
         ++freeSlots_;

@@ -176,8 +176,8 @@ class Engine {
     Scheduler scheduler_;
     std::vector<std::shared_ptr<GameObject>> sceneRoots_;
     std::vector<std::shared_ptr<GameObject>> keptRoots_;
-    // Every live script in scene order, and beside it the frame hooks its class has (0 for a free slot),
-    // so a pass reads one byte for each script it does not call.
+    // Every live script in scene order, and beside it the frame hooks its class has once it has started
+    // (0 before and for a free slot), so a pass reads two bytes for each script it does not call.
     std::vector<Component*> liveScripts_;
     std::vector<HookMask> liveHooks_;
     size_t freeSlots_ = 0;
