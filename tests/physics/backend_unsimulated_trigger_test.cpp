@@ -111,27 +111,32 @@ TEST(PhysicsUnsimulatedTriggers, AZoneMadeOrSwitchedOnRoundASleepingCrateEnters)
     }
 }
 
-// A sight volume moved and then switched off, switched off and on, or destroyed before the step comes
-// (a character despawned or hidden in the same frame): the step neither trips over it nor loses the
-// volume that is back on.
-TEST(PhysicsUnsimulatedTriggers, AVolumeMovedThenSwitchedOffOrDestroyedBeforeTheStep) {
+// Sight volumes moved and then switched off, switched off and on, made static or destroyed before the
+// step comes (a character despawned, hidden or stopped in the same frame): the step neither trips over
+// them nor loses the ones still there.
+TEST(PhysicsUnsimulatedTriggers, VolumesMovedThenSwitchedOrDestroyedBeforeTheStep) {
     SleepingCrate scene;
     World& w = scene.w;
     const BodyId off = scene.trigger(Motion::Kinematic, {-4, 1.4f, 0});
     const BodyId back = scene.trigger(Motion::Kinematic, {4, 1.4f, 0});
     const BodyId gone = scene.trigger(Motion::Kinematic, {0, 1.4f, 4});
+    const BodyId stilled = scene.trigger(Motion::Kinematic, {0, 1.4f, -4});
     w.step(kStep);
     EXPECT_TRUE(w.triggerEvents().empty());
-    for (BodyId volume : {off, back, gone}) w.moveKinematic(volume, {0, 1.4f, 0}, {});
+    for (BodyId volume : {off, back, gone, stilled}) w.moveKinematic(volume, {0, 1.4f, 0}, {});
     w.setEnabled(off, false);
     w.setEnabled(back, false);
     w.setEnabled(back, true);
     w.destroyBody(gone);
+    w.setMotion(stilled, Motion::Static, 1);
     w.step(kStep);
-    ASSERT_EQ(w.triggerEvents().size(), 1u);
     EXPECT_EQ(countEvents(w, TriggerPhase::Enter, back, scene.crate), 1);
+    EXPECT_EQ(countEvents(w, TriggerPhase::Enter, stilled, scene.crate), 1);
+    EXPECT_EQ(countEvents(w, TriggerPhase::Enter, back, stilled), 1);
+    EXPECT_EQ(w.triggerEvents().size(), 3u);
     w.step(kStep);
     EXPECT_EQ(countEvents(w, TriggerPhase::Stay, back, scene.crate), 1);
+    EXPECT_EQ(countEvents(w, TriggerPhase::Stay, stilled, scene.crate), 1);
     w.setEnabled(off, true);
     w.step(kStep);
     EXPECT_EQ(countEvents(w, TriggerPhase::Enter, off, scene.crate), 1);

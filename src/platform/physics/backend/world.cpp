@@ -820,12 +820,9 @@ void World::step(float dt) {
     for (BodyId id : impl_->simulated)
         if (Body* b = impl_->find(id)) b->velocityBeforeStep = b->rigid->getLinearVelocity();
     impl_->nowTriggers.clear();
-    // The step refreshes the bounding boxes of active bodies; one that stopped being kinematic since its
-    // move is brought up to date here.
-    for (BodyId id : impl_->staleBounds)
-        if (Body* b = impl_->find(id);
-            b && b->enabled && (b->motion != Motion::Kinematic || !b->object->isActive()))
-            impl_->world.updateSingleAabb(b->object.get());
+    // The step refreshes the bounding boxes of the kinematic bodies moved since the last one: they are
+    // all active (a kinematic rigid body always is, a plain one is woken by its move), and one re-added
+    // to the world since (switched on, changed motion, layer or shape) got a fresh box on the way in.
     impl_->staleBounds.clear();
     impl_->world.stepSimulation(dt, 0, dt);
     for (BodyId id : impl_->simulated)
