@@ -106,6 +106,72 @@ TEST(PhysicsQueriesApi, ObjectsMovedByScriptsAreFoundWhereTheyAre) {
     EXPECT_TRUE(p.physics().raycast({0, 0, -4}, {1, 0, 0}, 10));
 }
 
+// A cart pushed along z every step, its shape edited between steps as well: each edit reaches the world
+// at the next step, and so does taking it back. The cart's near face is where a ray from x = 0 meets it.
+TEST(PhysicsQueriesApi, ShapeEditsOfAMovingColliderApplyAtTheNextStep) {
+    struct Edit {
+        const char* what;
+        Vec3 size, center, scale, parentScale;
+        float face;
+    };
+    const Edit kEdits[] = {
+        {"as made", {1, 2, 2}, {}, {1, 1, 1}, {1, 1, 1}, 2.5f},
+        {"size", {2, 2, 2}, {}, {1, 1, 1}, {1, 1, 1}, 2.0f},
+        {"size back", {1, 2, 2}, {}, {1, 1, 1}, {1, 1, 1}, 2.5f},
+        {"centre", {1, 2, 2}, {0.5f, 0, 0}, {1, 1, 1}, {1, 1, 1}, 3.0f},
+        {"scale, centre kept", {1, 2, 2}, {0.5f, 0, 0}, {2, 1, 1}, {1, 1, 1}, 3.0f},
+        {"centre back under scale", {1, 2, 2}, {}, {2, 1, 1}, {1, 1, 1}, 2.0f},
+        {"scale back", {1, 2, 2}, {}, {1, 1, 1}, {1, 1, 1}, 2.5f},
+        {"mirrored scale", {1, 2, 2}, {}, {-3, 1, 1}, {1, 1, 1}, 1.5f},
+        {"parent scaled", {1, 2, 2}, {0.25f, 0, 0}, {1, 1, 1}, {2, 1, 1}, 2.5f},
+        {"parent back", {1, 2, 2}, {0.25f, 0, 0}, {1, 1, 1}, {1, 1, 1}, 2.75f},
+    };
+    for (const bool kinematic : {false, true}) {
+        PhysicsEngine p;
+        GameObject& truck = p.object("Truck", {0, 0, 0});
+        GameObject& cart = p.object("Cart", {3, 0, 0}, &truck);
+        BoxCollider& box = p.box(cart, {1, 2, 2});
+        if (kinematic) cart.addComponent<Rigidbody>().isKinematic = true;
+        p.frames(1);
+        float z = 0;
+        for (const Edit& e : kEdits) {
+            SCOPED_TRACE(std::string(e.what) + (kinematic ? ", kinematic body" : ", no body"));
+            z += 1;
+            truck.transform().setLocalScale(e.parentScale);
+            // The cart's world x stays 3 under any parent scale along x.
+            cart.transform().setLocalPosition({3 / e.parentScale.x, 0, z});
+            cart.transform().setLocalScale(e.scale);
+            box.size = e.size;
+            box.center = e.center;
+            p.frames(1);
+            const auto hit = p.physics().raycast({0, 0, z}, {1, 0, 0}, 10);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->gameObject, &cart);
+            EXPECT_NEAR(hit->distance, e.face, 1e-3f);
+        }
+    }
+}
+
+// A controller's shape set by a move between steps (scaled up, then back before the next step) is
+// checked again by the step: the body ends up with the shape of the scale it has.
+TEST(PhysicsCharacterController, ScaleTakenBackBetweenAMoveAndTheStepReachesTheBody) {
+    PhysicsEngine p;
+    GameObject& player = p.object("Player", {3, 0, 0});
+    auto& cc = player.addComponent<CharacterController>();
+    cc.radius = 0.5f;
+    cc.height = 2;
+    p.frames(1);
+    player.transform().setLocalScale({2, 1, 2});
+    cc.move({0, 0, 0.5f});  // radius 1 now
+    player.transform().setLocalScale({1, 1, 1});
+    player.transform().setPosition({3, 0, 1});
+    p.frames(1);
+    const auto hit = p.physics().raycast({0, 0, 1}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &player);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+}
+
 TEST(PhysicsQueriesApi, EditsOfLongStillCollidersApplyWithinFourSteps) {
     PhysicsEngine p;
     std::vector<GameObject*> walls;

@@ -203,7 +203,6 @@ class Engine {
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     std::uint64_t componentChanges_ = 0;
-    std::vector<Component*> scratchLive_;
     bool inFrame_ = false;
 };
 

@@ -157,7 +157,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::string tag_ = "Untagged";
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    std::uint64_t hierarchyStamp_ = 1;
 };
 
 }  // namespace hp

@@ -41,7 +41,7 @@ class Collider : public Component {
     void onDisable() override;
     void onRemove() override;
 
-    enum class Kind { Box, Sphere, Capsule, Mover };
+    enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mover };
     virtual Kind kind() const = 0;
 };
 

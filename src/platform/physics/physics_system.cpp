@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -51,35 +52,33 @@ std::string describe(const Collider& c) {
 // The collider's own fields as written by scenes and scripts, cheap to compare every step: the one place
 // that reads them by the kind of collider.
 struct RawShape {
-    Collider::Kind kind = Collider::Kind::Box;
-    Vec3 a;  // size, or (radius, height, direction) for round shapes
+    // Box: size. Sphere: radius. Capsule: radius, height, direction. Controller: radius, height, step
+    // offset, slope limit, skin width.
+    std::array<float, 5> a{};
     Vec3 center;
-    float stepOffset = 0, slopeLimit = 0, skinWidth = 0;
     bool operator==(const RawShape&) const = default;
 };
 
 RawShape rawOf(const Collider& c, Collider::Kind kind) {
     RawShape r;
-    r.kind = kind;
     r.center = c.center;
-    switch (r.kind) {
-        case Collider::Kind::Box:
-            r.a = static_cast<const BoxCollider&>(c).size;
+    switch (kind) {
+        case Collider::Kind::Box: {
+            const Vec3 size = static_cast<const BoxCollider&>(c).size;
+            r.a = {size.x, size.y, size.z, 0, 0};
             break;
+        }
         case Collider::Kind::Sphere:
-            r.a = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+            r.a = {static_cast<const SphereCollider&>(c).radius, 0, 0, 0, 0};
             break;
         case Collider::Kind::Capsule: {
             const auto& k = static_cast<const CapsuleCollider&>(c);
-            r.a = {k.radius, k.height, static_cast<float>(k.direction)};
+            r.a = {k.radius, k.height, static_cast<float>(k.direction), 0, 0};
             break;
         }
         case Collider::Kind::Mover: {
             const auto& m = static_cast<const CharacterController&>(c);
-            r.a = {m.radius, m.height, 0};
-            r.stepOffset = m.stepOffset;
-            r.slopeLimit = m.slopeLimit;
-            r.skinWidth = m.skinWidth;
+            r.a = {m.radius, m.height, m.stepOffset, m.slopeLimit, m.skinWidth};
             break;
         }
     }
@@ -97,38 +96,34 @@ struct ShapeState {
     bool operator==(const ShapeState&) const = default;
 };
 
-ShapeState shapeOf(const RawShape& r, Vec3 lossyScale) {
+ShapeState shapeOf(Collider::Kind kind, const RawShape& r, Vec3 lossyScale) {
     const Vec3 s = absVec(lossyScale);
     ShapeState st;
     st.offset = scale(r.center, lossyScale);
-    st.stepOffset = r.stepOffset;
-    st.slopeLimit = r.slopeLimit;
-    st.skinWidth = r.skinWidth;
-    switch (r.kind) {
+    switch (kind) {
         case Collider::Kind::Box:
-            st.shape = physics::Shape::box(scale(absVec(r.a), s) * 0.5f);
+            st.shape = physics::Shape::box(scale(absVec({r.a[0], r.a[1], r.a[2]}), s) * 0.5f);
             break;
         case Collider::Kind::Sphere:
-            st.shape = physics::Shape::sphere(std::fabs(r.a.x) * std::max({s.x, s.y, s.z}));
+            st.shape = physics::Shape::sphere(std::fabs(r.a[0]) * std::max({s.x, s.y, s.z}));
             break;
         case Collider::Kind::Capsule: {
-            const int axis = std::clamp(static_cast<int>(r.a.z), 0, 2);
+            const int axis = std::clamp(static_cast<int>(r.a[2]), 0, 2);
             const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
             const float across =
                 axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-            st.shape = physics::Shape::capsule(std::fabs(r.a.x) * across, std::fabs(r.a.y) * along, axis);
+            st.shape = physics::Shape::capsule(std::fabs(r.a[0]) * across, std::fabs(r.a[1]) * along, axis);
             break;
         }
         case Collider::Kind::Mover:
             st.shape =
-                physics::Shape::capsule(std::fabs(r.a.x) * std::max(s.x, s.z), std::fabs(r.a.y) * s.y, 1);
+                physics::Shape::capsule(std::fabs(r.a[0]) * std::max(s.x, s.z), std::fabs(r.a[1]) * s.y, 1);
+            st.stepOffset = r.a[2];
+            st.slopeLimit = r.a[3];
+            st.skinWidth = r.a[4];
             break;
     }
     return st;
-}
-
-ShapeState shapeOf(const Collider& c) {
-    return shapeOf(rawOf(c, c.kind()), c.transform().lossyScale());
 }
 
 // The physics settings of a rigid body, to notice edits between steps.
@@ -174,14 +169,19 @@ using Listeners = std::vector<Listener>;
 
 // One record per collider, all of them in one array (see tracked_).
 // Each record starts on a cache line of its own: a step reads the first line of every record, the second
-// of every moving one (its fields as last seen), the third when its shape changes or it moves.
+// of every moving one (its fields as last seen and where its shape sits), the third only when its shape
+// is edited or its object is scaled, and for a simulated body.
 struct alignas(64) PhysicsSystem::Tracked {
     // What every step reads of every collider, static ones included, and what a trigger event reads
     // before it knows whether anyone hears it, first: one cache line.
     Role role = Role::Static;
+    bool trigger = false;       // as the body has it
     HookMask triggerHooks = 0;  // the trigger hooks any listener has
-    std::int32_t hotSteps = 0;  // static colliders changed lately are read every step
+    std::int16_t hotSteps = 0;  // static colliders changed lately are read every step
+    Collider::Kind kind = Collider::Kind::Box;
+    bool reportedBadValue = false;
     BodyId body = kNoBody;
+    int layer = 0;             // as the body has it
     std::uint64_t change = 0;  // transform change count the body matches
     // The engine's count of component changes when the listeners were last known to be current.
     std::uint64_t listenersAt = ~0ull;
@@ -189,12 +189,12 @@ struct alignas(64) PhysicsSystem::Tracked {
     Collider* collider = nullptr;
     GameObject* object = nullptr;    // the collider's object (fixed while it is attached)
     Rigidbody* rigidbody = nullptr;  // for Dynamic (primary) and Follower
-    // The collider's own fields and its object's layer as the body has them, compared at each look.
+    // The collider's own fields and its object's scale as last seen, compared at each look, and the
+    // shape's centre offset every move uses: the second line.
     RawShape raw;
     float friction = 0, bounciness = 0;
-    int layer = 0;
-    bool trigger = false;
-    bool reportedBadValue = false;
+    Vec3 scale;   // the object's lossy scale when `raw` was last read into a shape
+    Vec3 offset;  // = shape.offset
     ShapeState shape;
     BodyState bodyState;
     std::shared_ptr<const Listeners> listeners;
@@ -202,8 +202,14 @@ struct alignas(64) PhysicsSystem::Tracked {
     std::uint64_t listenerVersion = ~0ull, listenerBodyVersion = ~0ull;
 
     bool live() const { return collider != nullptr; }
+    void setShape(const ShapeState& s) {
+        shape = s;
+        offset = s.offset;
+    }
 };
 static_assert(offsetof(PhysicsSystem::Tracked, raw) == 64, "the fields a look compares open the second line");
+static_assert(offsetof(PhysicsSystem::Tracked, offset) + sizeof(Vec3) <= 128,
+              "a move of an unedited collider reads no more than two lines");
 
 namespace {
 
@@ -294,19 +300,21 @@ void PhysicsSystem::createBody(Collider& c) {
     t.collider = &c;
     t.object = &c.gameObject();
     t.transform = &c.transform();
-    t.shape = shapeOf(c);
-    t.raw = rawOf(c, c.kind());
+    t.kind = c.kind();
+    t.raw = rawOf(c, t.kind);
+    t.scale = c.transform().lossyScale();
+    t.setShape(shapeOf(t.kind, t.raw, t.scale));
     t.trigger = c.isTrigger && c.kind() != Collider::Kind::Mover;
     t.layer = c.gameObject().layer();
     const Transform& tr = c.transform();
     const Quat rotation = tr.rotation();
-    const Vec3 position = tr.position() + rotation * t.shape.offset;
-    if (!finite(position) || !finite(t.shape.shape) || !finite(t.shape.offset)) {
+    const Vec3 position = tr.position() + rotation * t.offset;
+    if (!finite(position) || !finite(t.shape.shape) || !finite(t.offset)) {
         engine().log().error("Physics: " + describe(c) +
                              " has a position or size that is not a number; it is left out of physics");
         return;
     }
-    if (c.kind() == Collider::Kind::Capsule) {
+    if (t.kind == Collider::Kind::Capsule) {
         const int direction = static_cast<const CapsuleCollider&>(c).direction;
         if (direction < 0 || direction > 2)
             engine().log().warn("Physics: " + describe(c) + " has direction " + std::to_string(direction) +
@@ -314,7 +322,7 @@ void PhysicsSystem::createBody(Collider& c) {
                                 std::to_string(std::clamp(direction, 0, 2)));
     }
 
-    if (c.kind() == Collider::Kind::Mover) {
+    if (t.kind == Collider::Kind::Mover) {
         const auto& m = static_cast<const CharacterController&>(c);
         physics::MoverDesc d;
         d.position = position;
@@ -450,26 +458,32 @@ bool PhysicsSystem::syncOne(Tracked& t) {
     const Transform& tr = *t.transform;
     bool changed = false;
     const std::uint64_t change = tr.changeCount();
-    const RawShape raw = rawOf(c, t.raw.kind);
-    if (change != t.change || !(raw == t.raw)) {
-        // The world shape depends on the fields and on the scale (a transform change).
-        const ShapeState shape = shapeOf(raw, tr.lossyScale());
-        t.raw = raw;
-        if (!finite(shape.shape) || !finite(shape.offset)) {
-            if (!t.reportedBadValue)
-                engine().log().error("Physics: " + describe(c) +
-                                     " got a size that is not a number; kept the old one");
-            t.reportedBadValue = true;
-        } else if (!(shape == t.shape)) {
-            if (t.role == Role::Mover) {
-                world_.setMoverShape(t.body, shape.shape.radius, shape.shape.height);
-                world_.setMoverLimits(t.body, shape.stepOffset, shape.slopeLimit, shape.skinWidth);
-            } else {
-                world_.setShape(t.body, shape.shape);
+    const RawShape raw = rawOf(c, t.kind);
+    // The world shape depends on the fields and on the scale, which only a transform change can change.
+    // A collider that only moves compares its scale and goes on.
+    const bool edited = !(raw == t.raw);
+    if (edited || change != t.change) {
+        const Vec3 lossyScale = tr.lossyScale();
+        if (edited || !(lossyScale == t.scale)) {
+            const ShapeState shape = shapeOf(t.kind, raw, lossyScale);
+            t.raw = raw;
+            t.scale = lossyScale;
+            if (!finite(shape.shape) || !finite(shape.offset)) {
+                if (!t.reportedBadValue)
+                    engine().log().error("Physics: " + describe(c) +
+                                         " got a size that is not a number; kept the old one");
+                t.reportedBadValue = true;
+            } else if (!(shape == t.shape)) {
+                if (t.role == Role::Mover) {
+                    world_.setMoverShape(t.body, shape.shape.radius, shape.shape.height);
+                    world_.setMoverLimits(t.body, shape.stepOffset, shape.slopeLimit, shape.skinWidth);
+                } else {
+                    world_.setShape(t.body, shape.shape);
+                }
+                t.setShape(shape);
+                t.change = change - 1;  // the centre may have moved
+                changed = true;
             }
-            t.shape = shape;
-            t.change = change - 1;  // the centre may have moved
-            changed = true;
         }
     }
     const bool trigger = c.isTrigger && t.role != Role::Mover;
@@ -504,7 +518,7 @@ bool PhysicsSystem::syncOne(Tracked& t) {
         if (rb.hasMoveTarget_ || rb.hasRotationTarget_) {
             const physics::Pose current = world_.pose(t.body);
             const Quat rot = rb.hasRotationTarget_ ? rb.moveRotation_ : current.rotation;
-            const Vec3 pos = rb.hasMoveTarget_ ? rb.movePosition_ + rot * t.shape.offset : current.position;
+            const Vec3 pos = rb.hasMoveTarget_ ? rb.movePosition_ + rot * t.offset : current.position;
             if (rb.isKinematic)
                 world_.moveKinematic(t.body, pos, rot);
             else
@@ -515,7 +529,7 @@ bool PhysicsSystem::syncOne(Tracked& t) {
     if (change == t.change) return changed;
     t.change = change;
     const Quat rotation = tr.rotation();
-    const Vec3 position = tr.position() + rotation * t.shape.offset;
+    const Vec3 position = tr.position() + rotation * t.offset;
     if (!finite(position) || !std::isfinite(rotation.w)) {
         if (!t.reportedBadValue)
             engine().log().error("Physics: " + describe(c) +
@@ -544,7 +558,7 @@ void PhysicsSystem::syncBack() {
         if (!rb.isKinematic && world_.sleeping(t.body) && !targeted) continue;
         const physics::Pose pose = world_.pose(t.body);
         Transform& tr = rb.gameObject().transform();
-        tr.setPositionAndRotation(pose.position - pose.rotation * t.shape.offset, pose.rotation);
+        tr.setPositionAndRotation(pose.position - pose.rotation * t.offset, pose.rotation);
         t.change = t.collider->transform().changeCount();
     }
 }
@@ -752,17 +766,20 @@ physics::MoveResult PhysicsSystem::moveController(CharacterController& controlle
     if (!t || t->role != Role::Mover) return {};
     const Transform& tr = controller.transform();
     const Quat rotation = tr.rotation();
-    ShapeState shape = shapeOf(controller);
+    const RawShape raw = rawOf(controller, t->kind);
+    const Vec3 lossyScale = tr.lossyScale();
+    const ShapeState shape = shapeOf(t->kind, raw, lossyScale);
     if (!(shape == t->shape)) {
         world_.setMoverShape(t->body, shape.shape.radius, shape.shape.height);
         world_.setMoverLimits(t->body, shape.stepOffset, shape.slopeLimit, shape.skinWidth);
-        t->shape = shape;
+        t->setShape(shape);
+        t->raw = raw;  // what the shape was made from, so the step does not take it for unedited later
+        t->scale = lossyScale;
         t->change = 0;
     }
-    if (tr.changeCount() != t->change)
-        world_.setPose(t->body, tr.position() + rotation * t->shape.offset, {});
+    if (tr.changeCount() != t->change) world_.setPose(t->body, tr.position() + rotation * t->offset, {});
     physics::MoveResult result = world_.move(t->body, motion);
-    controller.transform().setPosition(world_.pose(t->body).position - rotation * t->shape.offset);
+    controller.transform().setPosition(world_.pose(t->body).position - rotation * t->offset);
     t->change = tr.changeCount();
     return result;
 }
