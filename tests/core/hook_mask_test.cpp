@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/script.h"
+#include "support/made_component.h"
 
 namespace {
 using namespace hp;
@@ -88,7 +89,7 @@ static_assert(hookMaskOf<Quiet>() == 0);
 static_assert(hookMaskOf<InheritsUpdate>() == kUpdate);
 static_assert(hookMaskOf<EnterOnly>() == hookBit(Hook::TriggerEnter));
 
-enum class Made { ByType, ByRegistry, Elsewhere };
+using test::Made;
 
 struct World {
     Journal journal;  // before the engine: its last hooks still write here while it shuts down
@@ -109,22 +110,10 @@ struct World {
     template <class T>
     T& make(Made how, const std::string& label, GameObject* on = nullptr) {
         GameObject& obj = on ? *on : engine.createObject(label);
-        std::shared_ptr<T> made;
-        if (how == Made::ByType) {
-            T& c = obj.addComponent<T>();
+        return test::makeComponent<T>(engine, obj, how, [&](T& c) {
             c.journal = &journal;
             c.label = label;
-            return c;
-        }
-        if (how == Made::ByRegistry)
-            made = std::static_pointer_cast<T>(
-                engine.registry().create(engine.registry().find(typeid(T))->name));
-        else
-            made = std::make_shared<T>();
-        made->journal = &journal;
-        made->label = label;
-        obj.attach(made);
-        return *made;
+        });
     }
     // One frame of exactly one physics step.
     void frame() { engine.runFrame(0.02f); }

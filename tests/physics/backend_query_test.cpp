@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "backend_test_support.h"
 #include "platform/physics/backend/world.h"
 
 namespace hp::physics {
@@ -160,10 +161,7 @@ TEST(PhysicsQueries, SphereCastHitsWhatARayWouldMiss) {
 
 TEST(PhysicsQueries, GroundProbeFromInsideTheCapsuleFindsTheFloor) {
     World w;
-    BodyDesc floor;
-    floor.shape = Shape::box({10, 0.5f, 10});
-    floor.position = {0, -0.5f, 0};
-    BodyId ground = w.createBody(floor);
+    BodyId ground = addFloor(w, 10);
     BodyId player = w.createMover({{0, 1.01f, 0}, 0.5f, 2.0f});
     // Like the first-person controller: a sphere of the mover's radius from its centre, half its height down.
     auto hit = w.sphereCast({0, 1.01f, 0}, 0.5f, {0, -1, 0}, 1.0f, {});

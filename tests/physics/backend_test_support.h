@@ -1,4 +1,4 @@
-// What the backend tests share: the game's physics step and a count of one pair's trigger events.
+// What the backend tests share: the game's physics step, a floor, and a count of one pair's trigger events.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,14 @@
 namespace hp::physics {
 
 inline constexpr float kStep = 0.02f;
+
+// A static slab a metre thick whose top is the ground at y = 0, reaching `halfSize` each way.
+inline BodyId addFloor(World& w, float halfSize) {
+    BodyDesc floor;
+    floor.shape = Shape::box({halfSize, 0.5f, halfSize});
+    floor.position = {0, -0.5f, 0};
+    return w.createBody(floor);
+}
 
 // True when the event is about the pair a-b, whichever side it names first.
 inline bool samePair(const TriggerEvent& e, BodyId a, BodyId b) {

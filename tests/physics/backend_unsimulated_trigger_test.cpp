@@ -18,10 +18,7 @@ struct SleepingCrate {
     BodyId crate;
 
     SleepingCrate() {
-        BodyDesc floor;
-        floor.shape = Shape::box({10, 0.5f, 10});
-        floor.position = {0, -0.5f, 0};
-        w.createBody(floor);
+        addFloor(w, 10);
         BodyDesc d;
         d.motion = Motion::Dynamic;
         d.shape = Shape::box({0.4f, 0.4f, 0.4f});

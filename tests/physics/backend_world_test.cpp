@@ -108,10 +108,7 @@ TEST(PhysicsWorldTriggers, DynamicBodyFallingThroughTriggerEntersAndLeaves) {
 
 TEST(PhysicsWorldTriggers, ACrateSleepingInAZoneStaysInIt) {
     World w;
-    BodyDesc floor;
-    floor.shape = Shape::box({5, 0.5f, 5});
-    floor.position = {0, -0.5f, 0};
-    w.createBody(floor);
+    addFloor(w, 5);
     BodyId zone = staticTrigger(w, {0, 0.5f, 0}, {1.5f, 1, 1.5f});
     BodyDesc d;
     d.motion = Motion::Dynamic;
@@ -221,10 +218,7 @@ TEST(PhysicsWorldContacts, BouncingStoneReportsEveryBounce) {
 
 TEST(PhysicsWorldContacts, RestingBodyReportsOnce) {
     World w;
-    BodyDesc floor;
-    floor.shape = Shape::box({5, 0.5f, 5});
-    floor.position = {0, -0.5f, 0};
-    w.createBody(floor);
+    addFloor(w, 5);
     BodyDesc d;
     d.motion = Motion::Dynamic;
     d.shape = Shape::box({0.5f, 0.5f, 0.5f});
@@ -275,10 +269,7 @@ TEST(PhysicsWorldBodies, GravitySwitchAndKinematicPush) {
 // sleeping stack brings the top one down, while a crate standing apart sleeps on.
 TEST(PhysicsWorldBodies, ASleepingStackWakesTogetherAndALoneCrateSleepsOn) {
     World w;
-    BodyDesc floor;
-    floor.shape = Shape::box({10, 0.5f, 10});
-    floor.position = {0, -0.5f, 0};
-    w.createBody(floor);
+    addFloor(w, 10);
     BodyDesc d;
     d.motion = Motion::Dynamic;
     d.shape = Shape::box({0.4f, 0.4f, 0.4f});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "physics_test_support.h"
+#include "support/made_component.h"
 
 namespace hp::testing {
 namespace {
@@ -53,7 +54,7 @@ class Walker : public Heard {
     void onUpdate() override { ++updates; }
 };
 
-enum class Made { ByType, ByRegistry, Elsewhere };
+using test::Made;
 
 // A kinematic ball, moved by the test, and a trigger zone at the origin.
 struct Crossing : PhysicsEngine {
@@ -69,22 +70,10 @@ struct Crossing : PhysicsEngine {
     }
     template <class T>
     T& listen(GameObject& on, const std::string& label, Made how = Made::ByType) {
-        std::shared_ptr<T> made;
-        if (how == Made::ByType) {
-            T& c = on.addComponent<T>();
+        return test::makeComponent<T>(engine, on, how, [&](T& c) {
             c.journal = &journal;
             c.label = label;
-            return c;
-        }
-        if (how == Made::ByRegistry)
-            made = std::static_pointer_cast<T>(
-                engine.registry().create(engine.registry().find(typeid(T))->name));
-        else
-            made = std::make_shared<T>();
-        made->journal = &journal;
-        made->label = label;
-        on.attach(made);
-        return *made;
+        });
     }
     // Into the zone in one step, two steps inside, out in one.
     void crossOnce() {
