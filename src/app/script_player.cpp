@@ -8,6 +8,9 @@
 namespace hp {
 
 namespace {
+// A script's fingers, told apart from the screen's own (a windowed run with a script).
+constexpr int kScriptFingerIds = 1 << 20;
+
 // Buttons and keys are pressed; anything else is an axis.
 bool isButtonName(const std::string& n) {
     return n != "Horizontal" && n != "Vertical" && n != "Mouse X" && n != "Mouse Y";
@@ -171,6 +174,11 @@ void ScriptPlayer::apply(const ScriptAction& a, double due) {
         case K::WalkTo:
         case K::LookAt:
             game_.steer(a);
+            break;
+        case K::Touch:
+            // A finger says the player is on a phone: the HUD shows its touch controls.
+            in.setLastDevice(InputDevice::Touch);
+            in.touch(kScriptFingerIds + a.finger, a.screen, a.touchPhase);
             break;
         case K::Pause:
             e.setAppPaused(true);
