@@ -23,6 +23,22 @@ constexpr ActionKey kActionKeys[] = {
     {"pause", ScriptAction::Kind::Pause},   {"resume", ScriptAction::Kind::Resume},
     {"touch", ScriptAction::Kind::Touch},
 };
+// The keys that go with one kind of action besides its own.
+struct ExtraKey {
+    const char* key;
+    ScriptAction::Kind owner;
+};
+constexpr ExtraKey kExtraKeys[] = {
+    {"value", ScriptAction::Kind::Hold},        {"for", ScriptAction::Kind::Hold},
+    {"op", ScriptAction::Kind::Call},           {"arg", ScriptAction::Kind::Call},
+    {"position", ScriptAction::Kind::Teleport}, {"yaw", ScriptAction::Kind::Teleport},
+    {"finger", ScriptAction::Kind::Touch},      {"phase", ScriptAction::Kind::Touch},
+};
+const ActionKey& keyOf(ScriptAction::Kind kind) {
+    for (const ActionKey& k : kActionKeys)
+        if (k.kind == kind) return k;
+    return kActionKeys[0];
+}
 const char* actionKey(ScriptAction::Kind kind) {
     for (const ActionKey& k : kActionKeys)
         if (k.kind == kind) return k.key;
@@ -126,13 +142,18 @@ std::optional<std::string> readActions(json j, const std::string& file,
         for (auto& item : a.items()) {
             // A plain name, not a structured binding: Clang 14 cannot capture those in a lambda.
             const std::string& key = item.key();
-            static const char* kExtra[] = {"at",  "scene",    "after", "value",  "for",   "op",
-                                           "arg", "position", "yaw",   "finger", "phase", "comment"};
-            bool known =
-                std::any_of(std::begin(kActionKeys), std::end(kActionKeys),
-                            [&](const ActionKey& k) { return key == k.key; }) ||
-                std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
-            if (!known) return at(key) + "unknown key \"" + key + "\"";
+            static const char* kTiming[] = {"at", "scene", "after", "comment"};
+            if (key == actionKey(act.kind) ||
+                std::any_of(std::begin(kTiming), std::end(kTiming), [&](const char* k) { return key == k; }))
+                continue;
+            // A key of another kind of action would be ignored: "for" on a press does not hold it.
+            const ActionKey* owner = nullptr;
+            for (const ExtraKey& k : kExtraKeys)
+                if (key == k.key) owner = &keyOf(k.owner);
+            if (!owner) return at(key) + "unknown key \"" + key + "\"";
+            if (owner->kind != act.kind)
+                return at(key) + "\"" + key + "\" does not go with \"" + actionKey(act.kind) +
+                       "\" (it belongs to \"" + owner->key + "\")";
         }
         const json& v = a[actionKey(act.kind)];
         auto needString = [&](const char* what) -> std::optional<std::string> {

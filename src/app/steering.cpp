@@ -59,21 +59,21 @@ std::string Steering::describe(const Goal& goal) const {
     return goal.objectName.empty() ? pointText(goal.point) : "\"" + goal.objectName + "\"";
 }
 
-void Steering::begin(const ScriptAction& action) {
+std::optional<std::string> Steering::begin(const ScriptAction& action) {
     Goal goal;
     if (action.hasPoint)
         goal.point = action.position;
     else
         goal.objectName = action.target;
-    const std::string prefix =
-        action.kind == ScriptAction::Kind::WalkTo ? "runner: walkto: " : "runner: lookat: ";
-    if (!goalPosition(goal)) {
-        engine_.log().error(prefix + "no object " + describe(goal));
-        return;
-    }
-    if (!player()) {
-        engine_.log().error(prefix + "there is no player to steer");
-        return;
+    const std::string prefix = action.kind == ScriptAction::Kind::WalkTo ? "walkto: " : "lookat: ";
+    std::optional<std::string> fault;
+    if (!goalPosition(goal))
+        fault = prefix + "no object " + describe(goal);
+    else if (!player())
+        fault = prefix + "there is no player to steer";
+    if (fault) {
+        engine_.log().error("runner: " + *fault);
+        return fault;
     }
     if (action.kind == ScriptAction::Kind::WalkTo) {
         endWalk();
@@ -84,6 +84,7 @@ void Steering::begin(const ScriptAction& action) {
         endWalk();
         turn_ = Turn{goal, 0};
     }
+    return std::nullopt;
 }
 
 void Steering::beforeFrame() {

@@ -33,7 +33,8 @@ class Steering {
     static constexpr float kStopShortOfLooseGoal = 0.05f;
 
     explicit Steering(Engine& engine) : engine_(engine) {}
-    void begin(const ScriptAction& action);
+    // Logs and returns what is wrong when the action cannot begin (no such goal, no player).
+    std::optional<std::string> begin(const ScriptAction& action);
     // Called before each frame while a walk or a turn is under way.
     void beforeFrame();
     bool busy() const { return walk_.has_value() || turn_.has_value(); }
