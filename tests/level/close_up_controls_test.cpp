@@ -1,8 +1,8 @@
 // Level 10, looking at the class photo in the examine view: the on-screen controls that do nothing there
 // (the movement pad, the run, interact and throw buttons, the aim pad) are put away, while the look pad
-// still turns the close-up and the pause button stays. A tap or a click where the throw button was, or
-// the throw key, throws nothing. Closing the view brings every control back as it was, on a touch screen
-// and with keys and mouse alike.
+// still turns the close-up (dragged with the mouse on a desktop) and the pause button stays. A tap or a click
+// where the throw button was, or the throw key, throws nothing. Closing the view brings every control back as
+// it was, on a touch screen and with keys and mouse alike.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +10,7 @@
 
 #include "app/runner_script.h"
 #include "platform/core/engine.h"
+#include "platform/ui/touch_pad.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
 #include "player/grim_examine_rotation.h"
@@ -67,9 +68,16 @@ class CloseUpControlsTest : public ::testing::TestWithParam<InputDevice> {
         ThrowButtonScript::isAiming = false;
     }
     UiSystem& screen() { return *f.game().ui(); }
-    // Seen and there to be pressed: drawn, taking touches and not locked.
+    // There to be used: a button drawn, taking touches and not locked; a pad (the look pad draws nothing)
+    // what a finger or the pointer at its centre steers.
     bool usable(const std::string& path) {
-        const auto node = screen().nodeOf(f.object(path));
+        GameObject& control = f.object(path);
+        if (auto* pad = control.getComponent<TouchPad>()) {
+            const auto r = screen().screenRectOf(control);
+            return r && screen().padAt(UiSystem::screenToInput({r->x + r->width / 2, r->y + r->height / 2},
+                                                               screen().screenSize())) == pad;
+        }
+        const auto node = screen().nodeOf(control);
         return node && node->alpha > 0 && node->blocksRaycasts && node->interactable;
     }
     std::map<std::string, bool> controls() {
@@ -90,6 +98,24 @@ class CloseUpControlsTest : public ::testing::TestWithParam<InputDevice> {
         touch(4, at, Touch::Phase::Ended);
         f.engine().input().setTouches({});
         f.frames(1);
+    }
+    // A finger (on a touch screen) or the mouse with its button held (otherwise) moved from `from` to `to`.
+    void drag(Vec2 from, Vec2 to) {
+        Input& in = f.engine().input();
+        if (GetParam() == InputDevice::Touch) {
+            touch(5, from, Touch::Phase::Began);
+            touch(5, to, Touch::Phase::Moved, to - from);
+            touch(5, to, Touch::Phase::Ended);
+            in.setTouches({});
+        } else {
+            in.setPointer(from);
+            in.pointerButton(true);
+            f.frames(1);
+            in.setPointer(to);
+            f.frames(1);
+            in.pointerButton(false);
+        }
+        f.frames(2);
     }
     bool throwing() { return ThrowButtonScript::isAiming || f.component<ThrowingScript>(kArm).isThrowing; }
     GameFixture f;
@@ -113,7 +139,7 @@ TEST_P(CloseUpControlsTest, OnlyWhatWorksInTheCloseUpShowsAndAllComesBackAsItWas
     f.frames(1);
     for (const char* path : kControls) {
         const std::string p = path;
-        const bool stays = p == "MyUI/PauseButton" || (p == "MyUI/Controls/LookPad" && onTouch);
+        const bool stays = p == "MyUI/PauseButton" || p == "MyUI/Controls/LookPad";
         EXPECT_EQ(usable(p), stays) << p << " in the close-up";
     }
     for (const std::string& text : screen().visibleTexts()) EXPECT_NE(text, "THROW");
@@ -130,18 +156,11 @@ TEST_P(CloseUpControlsTest, OnlyWhatWorksInTheCloseUpShowsAndAllComesBackAsItWas
     f.frames(2);
     EXPECT_FALSE(throwing()) << "the throw key let go";
 
-    if (onTouch) {
-        // The look pad still turns the close-up.
-        auto& turn = f.component<Grim_ExamineRotation>("PlayerStart/Player/CamHolder/Camera");
-        const float rootx = turn.rootx;
-        touch(5, {800, 300}, Touch::Phase::Began);
-        touch(5, {860, 300}, Touch::Phase::Moved, {60, 0});
-        f.frames(2);
-        touch(5, {860, 300}, Touch::Phase::Ended);
-        f.engine().input().setTouches({});
-        f.frames(1);
-        EXPECT_NE(turn.rootx, rootx);
-    }
+    // The look pad still turns the close-up: a finger, or the mouse dragging it round.
+    auto& turn = f.component<Grim_ExamineRotation>("PlayerStart/Player/CamHolder/Camera");
+    const float rootx = turn.rootx;
+    drag({800, 300}, {860, 300});
+    EXPECT_GT(turn.rootx, rootx);
 
     press("Fire2");
     ASSERT_FALSE(Grim_RaycastManager::ExaminingObject);
