@@ -60,7 +60,6 @@ SURFACES = {
     "bench.gym": {"materials": ["Wood"]},
     "mat.gym": {"color": [0.2, 0.36, 0.7]},
     "stall.shower": {"color": [0.6, 0.7, 0.74]},
-    "bench.shower": {"materials": ["Wood"]},
     "blackboard": {"materials": ["Blackboard"]},
     "sign.exit": {"color": [0.2, 0.8, 0.35], "emission": [0.1, 0.6, 0.2]},
 }
