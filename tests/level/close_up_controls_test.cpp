@@ -1,9 +1,9 @@
 // Level 10, looking at the class photo in the examine view (opened with the examine button on a touch
 // screen, with F otherwise): the on-screen controls that do nothing there
-// (the movement pad, the run, interact and throw buttons, the aim pad) are put away, while the look pad
-// still turns the close-up (dragged with the mouse on a desktop) and the pause button stays. A tap or a click
-// where the throw button was, or the throw key, throws nothing. Closing the view brings every control back as
-// it was, on a touch screen and with keys and mouse alike.
+// (the movement pad, the run, interact and throw buttons, the aim pad, the crosshair) are put away, while the
+// look pad still turns the close-up (dragged with the mouse on a desktop) and the pause button stays. A tap
+// or a click where the throw button was, or the throw key, throws nothing. Closing the view brings every
+// control back as it was, on a touch screen and with keys and mouse alike.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,8 +28,10 @@ namespace {
 const char* const kThrowButton = "Throwing/ThrowButtonCanvas/ThrowButton";
 const char* const kArm = "PlayerStart/Player/CamHolder/Camera/ThrowAnimation";
 const char* const kExamineButton = "MyUI/ExamineButton";
-const char* const kControls[] = {"MyUI/Controls/MovementPad", "MyUI/ExamineButton",  "MyUI/Controls/LookPad",
-                                 "MyUI/Controls/AimPad",      "MyUI/InteractButton", "MyUI/RunButton",
+const char* const kControls[] = {"MyUI/Controls/MovementPad", "MyUI/ExamineButton",
+                                 "Canvas/NormalCrosshair",    "Canvas/InteractCrosshair",
+                                 "MyUI/Controls/LookPad",     "MyUI/Controls/AimPad",
+                                 "MyUI/InteractButton",       "MyUI/RunButton",
                                  "MyUI/PauseButton",          kThrowButton};
 
 void steer(GameFixture& f, const std::string& line, float seconds) {
@@ -142,6 +144,7 @@ TEST_P(CloseUpControlsTest, OnlyWhatWorksInTheCloseUpShowsAndAllComesBackAsItWas
         EXPECT_TRUE(before.at("MyUI/RunButton"));
     }
     EXPECT_TRUE(before.at(kThrowButton));
+    EXPECT_TRUE(before.at("Canvas/InteractCrosshair"));  // on the photo
     const auto throwRect = screen().screenRectOf(f.object(kThrowButton));
     ASSERT_TRUE(throwRect.has_value());
     const Vec2 throwSpot = UiSystem::screenToInput(
