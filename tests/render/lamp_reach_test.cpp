@@ -29,10 +29,10 @@ void expectNear(Vec3 got, Vec3 want, const std::string& what) {
     EXPECT_NEAR(got.z, want.z, 1e-4f) << what;
 }
 
-// Room A's box: its walls' inner faces, plus the edge, which the 0.2 m floor makes 0.2 m; open upwards
-// to the lamp's range.
-constexpr Vec3 kRoomAMin{-6.2f, -0.2f, -4.2f};
-constexpr Vec3 kRoomAMax{-0.05f, 2.8f + kRoomLampRange + 0.2f, 4.2f};
+// Room A's box: its walls' far faces (the edge is their 0.5 m depth), half a metre under the floor's top,
+// and open upwards to the lamp's range.
+constexpr Vec3 kRoomAMin{-6.5f, -0.5f, -4.5f};
+constexpr Vec3 kRoomAMax{0.25f, 2.8f + kRoomLampRange + 0.5f, 4.5f};
 
 TEST(LampReach, ALampStopsAtTheWallsOfItsRoomWhateverStandsAboutIt) {
     struct Case {
@@ -41,6 +41,7 @@ TEST(LampReach, ALampStopsAtTheWallsOfItsRoomWhateverStandsAboutIt) {
         bool dividingWall = true;
         Vec3 lamp = kRoomALamp;
         Vec3 min = kRoomAMin, max = kRoomAMax;
+        float edge = 0.5f;
     };
     std::vector<RoomBox> doorway = {{{0, 1.5f, 2.3f}, {0.5f, 3, 3.4f}}, {{0, 1.5f, -2.3f}, {0.5f, 3, 3.4f}}};
     const Case cases[] = {
@@ -52,12 +53,15 @@ TEST(LampReach, ALampStopsAtTheWallsOfItsRoomWhateverStandsAboutIt) {
         {"a desk under the lamp", {{{-3, 0.375f, 0}, {1.4f, 0.75f, 0.8f}}}},
         {"a box round the lamp itself", {{kRoomALamp, {0.3f, 0.3f, 0.3f}}}},
         // Half a metre from the north wall: the parallel rays stay inside the room.
-        {"a lamp near a wall",
-         {},
-         true,
-         {-3, 2.8f, 3.5f},
-         kRoomAMin,
-         {-0.05f, 2.8f + kRoomLampRange + 0.2f, 4.2f}},
+        {"a lamp near a wall", {}, true, {-3, 2.8f, 3.5f}, kRoomAMin, kRoomAMax},
+        // A 10 cm partition: the light fades across its depth, so its far side stays dark.
+        {"a thin wall between the rooms",
+         {{{0, 1.5f, 0}, {0.1f, 3, 8}}},
+         false,
+         kRoomALamp,
+         {-6.1f, -0.1f, -4.1f},
+         {0.05f, 2.8f + kRoomLampRange + 0.1f, 4.1f},
+         0.1f},
     };
     for (const Case& c : cases) {
         std::vector<RoomBox> boxes = test::twoRooms(c.dividingWall);
@@ -65,7 +69,7 @@ TEST(LampReach, ALampStopsAtTheWallsOfItsRoomWhateverStandsAboutIt) {
         const LampReach r = lampReach(c.lamp, kRoomLampRange, test::staticBoxes(boxes));
         expectNear(r.min, c.min, c.name);
         expectNear(r.max, c.max, c.name);
-        EXPECT_NEAR(r.edge, 0.2f, 1e-4f) << c.name;
+        EXPECT_NEAR(r.edge, c.edge, 1e-4f) << c.name;
     }
 }
 
@@ -136,7 +140,7 @@ TEST_F(LampReachSceneTest, TheRoomsFollowTheLampsAndTheWalls) {
     frames(1);
     EXPECT_EQ(a.data().reach, expected(kRoomALamp, test::twoRooms()));
     expectNear(a.data().reach.max, kRoomAMax, "room A");
-    EXPECT_NEAR(b.data().reach.min.x, 0.05f, 1e-4f);
+    EXPECT_NEAR(b.data().reach.min.x, -0.25f, 1e-4f);
 
     // The lamp of room A moves into room B.
     a.transform().setPosition({2, 2.8f, 1});
@@ -155,14 +159,14 @@ TEST_F(LampReachSceneTest, TheRoomsFollowTheLampsAndTheWalls) {
     std::vector<RoomBox> moved = test::twoRooms(false);
     moved.push_back({{1, 1.5f, 0}, {0.5f, 3, 8}});
     EXPECT_EQ(a.data().reach, expected(kRoomALamp, moved));
-    EXPECT_NEAR(a.data().reach.max.x, 0.95f, 1e-4f);
-    EXPECT_NEAR(b.data().reach.min.x, 1.05f, 1e-4f);
+    EXPECT_NEAR(a.data().reach.max.x, 1.25f, 1e-4f);
+    EXPECT_NEAR(b.data().reach.min.x, 0.75f, 1e-4f);
 
     // Gone: both lamps light both rooms, as far as the outer walls.
     engine.removeObject(*dividing);
     frames(2);
     EXPECT_EQ(a.data().reach, expected(kRoomALamp, test::twoRooms(false)));
-    EXPECT_NEAR(a.data().reach.max.x, 6.2f, 1e-4f);
+    EXPECT_NEAR(a.data().reach.max.x, 6.5f, 1e-4f);
 }
 
 TEST_F(LampReachSceneTest, AWallMovingFarAwayLeavesALampAlone) {

@@ -130,7 +130,9 @@ LampReach lampReach(Vec3 position, float range, std::span<const StaticBox> walls
         std::nth_element(rays.begin(), rays.begin() + 2, rays.end(),
                          [](const Crossing& a, const Crossing& b) { return a.entry < b.entry; });
         side[s] = rays[2];
-        if (side[s].entry != kNoHit) edge = std::min(edge, side[s].exit - side[s].entry);
+        // Walls set the edge; a floor's or a slab's thickness does not (nobody sees their far sides).
+        if (side[s].entry != kNoHit && at.stops == Stops::AtWalls)
+            edge = std::min(edge, side[s].exit - side[s].entry);
     }
     edge = std::max(edge, kThinnestLampEdge);
     float bound[6];

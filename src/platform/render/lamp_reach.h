@@ -2,10 +2,11 @@
 // classroom lamp would light the corridor side of its wall and a floor running under a wall would take
 // the next room's lamps. A school is box rooms, so a box does: rays from the lamp along +-x, +-z and
 // +-y through the level's static solid boxes find the walls, the floor and the ceiling about it, and the
-// shader fades the lamp to nothing across the first kLampEdge of each wall (a short soft edge, so a
-// doorway shows no hard line; less when a wall or the floor is thinner, so its far side stays dark and
-// its near side lit whole). A lamp with nothing about it keeps the box of its whole reach: it lights
-// as if there were no box.
+// shader fades the lamp to nothing across each wall it stopped at, from the near face to the far one
+// (kLampEdge at most, the depth of the school's walls): the room is lit whole to its walls, the far
+// side of a wall gets nothing, and a doorway's floor and jambs fade across the doorway's depth from
+// both sides, with no hard line. The thinnest wall about a lamp sets its edge. A lamp with nothing about it
+// keeps the box of its whole reach: it lights as if there were no box.
 //
 // Each side is the middle one of five parallel rays, so a pillar or a prop in one or two of them does not
 // close the room, nor does a doorway let it out. Rays across the room look for walls only (floors and

@@ -74,10 +74,11 @@ bool touches(const LampReach& r, Vec3 centre, Vec3 half) {
            centre.y - half.y < r.max.y && centre.z + half.z > r.min.z && centre.z - half.z < r.max.z;
 }
 
-// How far `p` lies outside the room.
+// How far `p` lies outside where the lamp's light is whole (its room less the edge).
 float outside(const LampReach& r, Vec3 p) {
-    const Vec3 in{std::clamp(p.x, r.min.x, r.max.x), std::clamp(p.y, r.min.y, r.max.y),
-                  std::clamp(p.z, r.min.z, r.max.z)};
+    const Vec3 lo = r.min + Vec3{r.edge, r.edge, r.edge}, hi = r.max - Vec3{r.edge, r.edge, r.edge};
+    const Vec3 in{std::clamp(p.x, lo.x, std::max(lo.x, hi.x)), std::clamp(p.y, lo.y, std::max(lo.y, hi.y)),
+                  std::clamp(p.z, lo.z, std::max(lo.z, hi.z))};
     return distance(p, in);
 }
 

@@ -7,10 +7,10 @@
 // can see; and only those whose room, lamp_reach.h, holds some of it), nearest (in parts of their range)
 // to the point of the box closest to where the player looks (a few metres ahead of the eye) first. A
 // lamp whose room does not hold that point counts as farther by kOutsideRoomPenalty times the way from
-// the point into its room, so on a floor running under a wall the lamps of the room the player looks
-// into come first. When more lights reach it than it has slots, the kept ones fade
-// out as the first one left out catches up with them, so a lamp trading places with another as the
-// player walks dims to nothing before it goes and nothing pops.
+// the point to where the lamp's light is whole, so on a floor running under a wall the lamps of the room the
+// player looks into come first. When more lights reach it than it has slots, the kept ones fade out as the
+// first one left out catches up with them, so a lamp trading places with another as the player walks dims to
+// nothing before it goes and nothing pops.
 #pragma once
 
 #include <span>

@@ -52,7 +52,7 @@ inline constexpr int kMaxLights = 8;
 struct LampReach {
     Vec3 min{-1e6f, -1e6f, -1e6f};
     Vec3 max{1e6f, 1e6f, 1e6f};
-    float edge = 0.25f;
+    float edge = 0.5f;
     constexpr bool operator==(const LampReach&) const = default;
 };
 
