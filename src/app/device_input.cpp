@@ -106,25 +106,13 @@ void DeviceInput::handle(const InputEvent& e) {
         }
         case T::TouchDown:
         case T::TouchMove:
-        case T::TouchUp: {
+        case T::TouchUp:
             input_.setLastDevice(InputDevice::Touch);
-            int id = static_cast<int>(e.finger);
-            auto it =
-                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
-            if (it == touches_.end()) {
-                touches_.push_back({id, toCanvas(e.position), {}, Touch::Phase::Began});
-                it = touches_.end() - 1;
-            }
-            Vec2 p = toCanvas(e.position);
-            it->delta = p - it->position;
-            it->position = p;
-            it->phase = e.type == T::TouchDown ? Touch::Phase::Began
-                        : e.type == T::TouchUp ? Touch::Phase::Ended
-                                               : Touch::Phase::Moved;
-            input_.setTouches(touches_);
-            std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+            input_.touch(static_cast<int>(e.finger), toCanvas(e.position),
+                         e.type == T::TouchDown ? Touch::Phase::Began
+                         : e.type == T::TouchUp ? Touch::Phase::Ended
+                                                : Touch::Phase::Moved);
             break;
-        }
         case T::ControllerButtonDown:
             input_.setLastDevice(InputDevice::Gamepad);
             keyChanged(padKey(e.name), true);

@@ -2,7 +2,7 @@
 // (PlayerSettings, read from the store): keys, mouse buttons and pad buttons press the virtual buttons
 // of their actions ("Fire1", "Jump", ...), the movement keys and the left stick feed "Horizontal" and
 // "Vertical", mouse motion (while the pointer is locked) and the right stick feed "Mouse X"/"Mouse Y",
-// touches go to the input layer as they are. Arrows, Tab, Enter and Escape, and the pad's d-pad, left
+// touches go to the input layer finger by finger. Arrows, Tab, Enter and Escape, and the pad's d-pad, left
 // stick, A and B also press the menu navigation buttons (ui_nav). Every event marks the device the
 // player is using (Input::lastDevice).
 #pragma once
@@ -51,7 +51,6 @@ class DeviceInput {
     // whoever else holds them (a runner script's "hold"), and let go once when the player lets go.
     float movedX_ = 0, movedY_ = 0;
     int stickNavX_ = 0, stickNavY_ = 0;
-    std::vector<Touch> touches_;
 };
 
 }  // namespace hp

@@ -234,9 +234,9 @@ bool GameHost::clickButton(GameObject& button) {
     return false;
 }
 
-void GameHost::steer(const ScriptAction& action) {
+std::optional<std::string> GameHost::steer(const ScriptAction& action) {
     if (!steering_) steering_ = std::make_unique<Steering>(*engine_);
-    steering_->begin(action);
+    return steering_->begin(action);
 }
 
 void GameHost::steerBeforeFrame() {

@@ -73,7 +73,8 @@ class GameHost {
     // Told of each click clickButton made (a play recorder writes the runner's clicks down too).
     std::function<void(const std::string& buttonPath)> onRunnerClick;
     // The runner's walkto / lookat: steer the player as a person would (movement pad and look).
-    void steer(const ScriptAction& action);
+    // Logs and returns what is wrong when it cannot begin (no such goal, no player).
+    std::optional<std::string> steer(const ScriptAction& action);
     // Called before each frame: keeps a walk or a turn going.
     void steerBeforeFrame();
 

@@ -1,10 +1,14 @@
 #include "app/play_recorder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/game_host.h"
+#include "app/runner_script.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
 namespace hp {
@@ -16,13 +20,25 @@ namespace {
 double rounded(double seconds) {
     return std::round(seconds * 1e6) / 1e6;
 }
+
+// A float as the shortest decimal that reads back as the same float: the replay feeds exactly what was
+// recorded, and the file stays readable (0.1, not 0.10000000149011612).
+double shortest(float v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(std::begin(text), std::end(text), v);
+    if (ec != std::errc()) return static_cast<double>(v);
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
 }  // namespace
 
 PlayRecorder::PlayRecorder(GameHost& game, std::string startScene, double dt, std::uint64_t seed)
     : game_(game), startScene_(std::move(startScene)), dt_(dt), seed_(seed) {
     game_.onRunnerClick = [this](const std::string& path) { pendingClicks_.push_back(path); };
     if (UiSystem* ui = game_.ui())
-        ui->onPointerClick = [this](GameObject& button) { pendingClicks_.push_back(button.path()); };
+        ui->onPointerClick = [this](GameObject& button, int contact) {
+            // A finger's clicks come back with the finger.
+            if (contact == UiContact::kPointer) pendingClicks_.push_back(button.path());
+        };
 }
 
 PlayRecorder::~PlayRecorder() {
@@ -51,13 +67,51 @@ void PlayRecorder::beforeFrame(double frameStart) {
 void PlayRecorder::afterFrame() {
     if (!inFrame_ || frames_.empty()) return;
     inFrame_ = false;
-    const Input& in = game_.engine().input();
+    Input& in = game_.engine().input();
     Frame& f = frames_.back();
-    for (auto& name : in.heldButtons()) f.buttons.insert(name);
-    f.lookX = in.getAxis("Mouse X");
-    f.lookY = in.getAxis("Mouse Y");
+    for (auto& name : in.heldButtons())
+        if (!heldByFingers_.count(name)) f.buttons.insert(name);
+    f.lookX = in.getAxis("Mouse X") - lookFedInFrame_.x;
+    f.lookY = in.getAxis("Mouse Y") - lookFedInFrame_.y;
     f.clicks = std::move(pendingClicks_);
     pendingClicks_.clear();
+    recordTouches(f);
+    lookFedInFrame_ = {in.pendingAxisDelta("Mouse X"), in.pendingAxisDelta("Mouse Y")};
+    heldByFingers_.clear();
+    if (UiSystem* ui = game_.ui())
+        for (auto& name : ui->virtualButtonsHeldByFingers()) heldByFingers_.insert(name);
+}
+
+void PlayRecorder::recordTouches(Frame& f) {
+    const Vec2 screen = kUiReferenceResolution;
+    std::vector<int> lifted;
+    for (const Touch& t : game_.engine().input().touches()) {
+        if (t.phase == Touch::Phase::Stationary) continue;
+        auto it = fingers_.find(t.id);
+        if (it == fingers_.end()) {
+            if (t.phase == Touch::Phase::Ended) continue;  // down before the recording began
+            // The lowest number no finger has (a finger down before the recording began counts from
+            // its first move).
+            int n = 0;
+            for (;;) {
+                bool taken = false;
+                for (auto& [id, number] : fingers_) taken = taken || number == n;
+                if (!taken) break;
+                ++n;
+            }
+            if (n > kMaxScriptFinger) continue;  // more fingers than a script holds
+            it = fingers_.emplace(t.id, n).first;
+        }
+        const char* phase = t.phase == Touch::Phase::Began   ? "down"
+                            : t.phase == Touch::Phase::Ended ? "up"
+                                                             : "move";
+        const Vec2 p{std::clamp(t.position.x, 0.0f, screen.x), std::clamp(t.position.y, 0.0f, screen.y)};
+        f.touches.push_back({it->second, p, phase});
+        if (t.phase == Touch::Phase::Ended) lifted.push_back(t.id);
+    }
+    // Numbers are given back only after the frame, so a finger that lifts as another touches down
+    // does not share its number within one frame.
+    for (int id : lifted) fingers_.erase(id);
 }
 
 double PlayRecorder::dueOf(std::size_t i) const {
@@ -69,7 +123,7 @@ double PlayRecorder::dueOf(std::size_t i) const {
 json PlayRecorder::script() const {
     struct Timed {
         double at;
-        int order;  // within one frame: pauses, buttons, axes, looks, then clicks
+        int order;  // within one frame: pauses, buttons, axes, looks, touches, then clicks
         json action;
     };
     std::vector<Timed> out;
@@ -118,7 +172,7 @@ json PlayRecorder::script() const {
             if (v != 0) {
                 json a = json::object();
                 a["hold"] = axis;
-                a["value"] = static_cast<double>(v);
+                a["value"] = shortest(v);
                 a["for"] = rounded(dueOf(end) - rounded(dueOf(i)));
                 add(i, 2, std::move(a));
             }
@@ -129,13 +183,20 @@ json PlayRecorder::script() const {
         const Frame& f = frames_[i];
         if (f.lookX != 0 || f.lookY != 0) {
             json a = json::object();
-            a["look"] = json::array({static_cast<double>(f.lookX), static_cast<double>(f.lookY)});
+            a["look"] = json::array({shortest(f.lookX), shortest(f.lookY)});
             add(i, 3, std::move(a));
+        }
+        for (auto& t : f.touches) {
+            json a = json::object();
+            a["touch"] = json::array({shortest(t.position.x), shortest(t.position.y)});
+            a["finger"] = t.finger;
+            a["phase"] = t.phase;
+            add(i, 4, std::move(a));
         }
         for (auto& path : f.clicks) {
             json a = json::object();
             a["click"] = path;
-            add(i, 4, std::move(a));
+            add(i, 5, std::move(a));
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const Timed& a, const Timed& b) {

@@ -113,9 +113,17 @@ int runHeadless(const RunnerOptions& o, const char* argv0) {
         }
     }
     const int written = writeReport(game, o);
+    const int played = reportScriptProblems(player, o);
     // A start scene with faults that no save fixed is still a scene that failed to load.
     if (e.activeSceneName().empty()) return 1;
-    return written;
+    return written ? written : played;
+}
+
+int reportScriptProblems(const ScriptPlayer& player, const RunnerOptions& o) {
+    const std::string script = o.script ? *o.script : "script";
+    for (auto& p : player.problems()) std::cerr << "hallpass: " << script << ": " << p << "\n";
+    if (auto note = player.notReached()) std::cerr << "hallpass: " << script << ": " << *note << "\n";
+    return player.faults().empty() ? 0 : 2;
 }
 
 int writeReport(GameHost& game, const RunnerOptions& o) {

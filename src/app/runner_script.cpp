@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/json_document.h"
+#include "platform/ui/canvas.h"
 
 namespace hp {
 
@@ -20,7 +21,24 @@ constexpr ActionKey kActionKeys[] = {
     {"call", ScriptAction::Kind::Call},     {"teleport", ScriptAction::Kind::Teleport},
     {"walkto", ScriptAction::Kind::WalkTo}, {"lookat", ScriptAction::Kind::LookAt},
     {"pause", ScriptAction::Kind::Pause},   {"resume", ScriptAction::Kind::Resume},
+    {"touch", ScriptAction::Kind::Touch},
 };
+// The keys that go with one kind of action besides its own.
+struct ExtraKey {
+    const char* key;
+    ScriptAction::Kind owner;
+};
+constexpr ExtraKey kExtraKeys[] = {
+    {"value", ScriptAction::Kind::Hold},        {"for", ScriptAction::Kind::Hold},
+    {"op", ScriptAction::Kind::Call},           {"arg", ScriptAction::Kind::Call},
+    {"position", ScriptAction::Kind::Teleport}, {"yaw", ScriptAction::Kind::Teleport},
+    {"finger", ScriptAction::Kind::Touch},      {"phase", ScriptAction::Kind::Touch},
+};
+const ActionKey& keyOf(ScriptAction::Kind kind) {
+    for (const ActionKey& k : kActionKeys)
+        if (k.kind == kind) return k;
+    return kActionKeys[0];
+}
 const char* actionKey(ScriptAction::Kind kind) {
     for (const ActionKey& k : kActionKeys)
         if (k.kind == kind) return k.key;
@@ -120,17 +138,22 @@ std::optional<std::string> readActions(json j, const std::string& file,
         if (kinds != 1)
             return where +
                    "give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
-                   "resume";
+                   "resume, touch";
         for (auto& item : a.items()) {
             // A plain name, not a structured binding: Clang 14 cannot capture those in a lambda.
             const std::string& key = item.key();
-            static const char* kExtra[] = {"at", "scene", "after",    "value", "for",
-                                           "op", "arg",   "position", "yaw",   "comment"};
-            bool known =
-                std::any_of(std::begin(kActionKeys), std::end(kActionKeys),
-                            [&](const ActionKey& k) { return key == k.key; }) ||
-                std::any_of(std::begin(kExtra), std::end(kExtra), [&](const char* k) { return key == k; });
-            if (!known) return at(key) + "unknown key \"" + key + "\"";
+            static const char* kTiming[] = {"at", "scene", "after", "comment"};
+            if (key == actionKey(act.kind) ||
+                std::any_of(std::begin(kTiming), std::end(kTiming), [&](const char* k) { return key == k; }))
+                continue;
+            // A key of another kind of action would be ignored: "for" on a press does not hold it.
+            const ActionKey* owner = nullptr;
+            for (const ExtraKey& k : kExtraKeys)
+                if (key == k.key) owner = &keyOf(k.owner);
+            if (!owner) return at(key) + "unknown key \"" + key + "\"";
+            if (owner->kind != act.kind)
+                return at(key) + "\"" + key + "\" does not go with \"" + actionKey(act.kind) +
+                       "\" (it belongs to \"" + owner->key + "\")";
         }
         const json& v = a[actionKey(act.kind)];
         auto needString = [&](const char* what) -> std::optional<std::string> {
@@ -195,6 +218,36 @@ std::optional<std::string> readActions(json j, const std::string& file,
                     return *e;
                 }
                 break;
+            case K::Touch: {
+                const Vec2 screen = kUiReferenceResolution;
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                    return at("touch") + "\"touch\" takes [x, y] on the screen";
+                act.screen = {v[0].get<float>(), v[1].get<float>()};
+                if (act.screen.x < 0 || act.screen.x > screen.x || act.screen.y < 0 ||
+                    act.screen.y > screen.y)
+                    return at("touch") + "[x, y] must lie on the screen: x from 0 to 1024, y from 0 to 576 " +
+                           "(from the bottom left)";
+                if (a.contains("finger")) {
+                    const json& f = a["finger"];
+                    if (!f.is_number_integer() || f.get<int>() < 0 || f.get<int>() > kMaxScriptFinger)
+                        return at("finger") + "\"finger\" must be a whole number from 0 to " +
+                               std::to_string(kMaxScriptFinger);
+                    act.finger = f.get<int>();
+                }
+                if (a.contains("phase")) {
+                    const json& ph = a["phase"];
+                    const std::string name = ph.is_string() ? ph.get<std::string>() : "";
+                    if (name == "down")
+                        act.touchPhase = Touch::Phase::Began;
+                    else if (name == "move")
+                        act.touchPhase = Touch::Phase::Moved;
+                    else if (name == "up")
+                        act.touchPhase = Touch::Phase::Ended;
+                    else
+                        return at("phase") + "\"phase\" must be \"down\", \"move\" or \"up\"";
+                }
+                break;
+            }
             case K::Pause:
             case K::Resume:
                 break;

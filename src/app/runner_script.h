@@ -9,6 +9,8 @@
 //   {"at": 6, "walkto": [x, y, z]} or {"walkto": "ObjectName"}    steer the player along the navmesh
 //   {"at": 7, "lookat": [x, y, z]} or {"lookat": "ObjectName"}    turn the view toward a point
 //   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
+//   {"at": 10, "touch": [x, y], "finger": 0, "phase": "down"}  a finger on the screen (1024 x 576 units,
+//                                                            origin bottom left): "down", "move", "up"
 //   {"play": "Level1-win.json"}                              the actions of a route in this script's folder,
 //                                                            in this place, each with its own time
 // Instead of "at", an action may say {"scene": "Level2", "after": 6, ...}: once the actions before it
@@ -23,11 +25,12 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/input.h"
 
 namespace hp {
 
 struct ScriptAction {
-    enum class Kind { Click, Press, Hold, Look, Call, Teleport, WalkTo, LookAt, Pause, Resume } kind;
+    enum class Kind { Click, Press, Hold, Look, Call, Teleport, WalkTo, LookAt, Pause, Resume, Touch } kind;
     double at = 0;       // seconds since start, when `scene` is empty
     std::string scene;   // else: timed from the latest load of this scene ...
     double after = 0;    // ... by this many seconds
@@ -40,7 +43,15 @@ struct ScriptAction {
     bool hasPoint = false;  // walkto/lookat/teleport given as a point
     std::optional<float> yaw;
     Vec2 look;
+    // touch: where on the screen (the UI's reference units, origin bottom left), which finger, and
+    // whether it touches down there, moves there or lifts there.
+    Vec2 screen;
+    int finger = 0;
+    Touch::Phase touchPhase = Touch::Phase::Moved;
 };
+
+// Fingers a script may use: "finger" 0 to kMaxScriptFinger.
+inline constexpr int kMaxScriptFinger = 9;
 
 // The actions sorted by "at" (scene-timed ones first, in their given order), or a message
 // "file: /3/for: what is wrong" naming the file, the action (and its key) and the fault. A "play" reads

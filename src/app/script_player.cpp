@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "app/game_host.h"
 
 namespace hp {
 
 namespace {
+// A script's fingers, told apart from the screen's own (a windowed run with a script).
+constexpr int kScriptFingerIds = 1 << 20;
+
 // Buttons and keys are pressed; anything else is an axis.
 bool isButtonName(const std::string& n) {
     return n != "Horizontal" && n != "Vertical" && n != "Mouse X" && n != "Mouse Y";
@@ -53,6 +57,20 @@ size_t ScriptPlayer::pending() const {
     return static_cast<size_t>(std::count(applied_.begin(), applied_.end(), false));
 }
 
+std::optional<std::string> ScriptPlayer::notReached() const {
+    const size_t n = pending();
+    if (n == 0 || firstPending_ >= actions_.size()) return std::nullopt;
+    const ScriptAction& a = actions_[firstPending_];
+    std::ostringstream s;
+    s << n << (n == 1 ? " action was" : " actions were")
+      << " not reached by the end of the run; the first is due ";
+    if (a.scene.empty())
+        s << "at " << a.at << " s";
+    else
+        s << a.after << " s into " << a.scene;
+    return s.str();
+}
+
 std::optional<double> ScriptPlayer::dueAt(size_t index) const {
     const ScriptAction& a = actions_[index];
     if (a.scene.empty()) return a.at;
@@ -63,9 +81,17 @@ std::optional<double> ScriptPlayer::dueAt(size_t index) const {
     return it->second + a.after;
 }
 
-void ScriptPlayer::problem(std::string what) {
-    game_.engine().log().error("runner: " + what);
-    problems_.push_back(std::move(what));
+void ScriptPlayer::problem(const ScriptAction& a, const std::string& what, bool logged, bool fault) {
+    // Which action: its time, as the script gives it.
+    std::ostringstream when;
+    if (a.scene.empty())
+        when << "at " << a.at << " s";
+    else
+        when << a.after << " s into " << a.scene;
+    std::string line = when.str() + ": " + what;
+    if (!logged) game_.engine().log().error("runner: " + line);
+    if (fault) faults_.push_back(line);
+    problems_.push_back(std::move(line));
 }
 
 void ScriptPlayer::beforeFrame(double now) {
@@ -129,8 +155,9 @@ void ScriptPlayer::apply(const ScriptAction& a, double due) {
             break;
         case K::Click: {
             GameObject* button = e.findIncludingInactive(a.target);
-            if (!button) return problem("no button \"" + a.target + "\" to click");
-            if (!game_.clickButton(*button)) problem("button \"" + a.target + "\" cannot be clicked now");
+            if (!button) return problem(a, "no button \"" + a.target + "\" to click");
+            if (!game_.clickButton(*button))
+                problem(a, "button \"" + a.target + "\" cannot be clicked now", false, false);
             break;
         }
         case K::Call: {
@@ -146,9 +173,10 @@ void ScriptPlayer::apply(const ScriptAction& a, double due) {
                 e.visitObjects([&](GameObject& o) {
                     if (!target) target = o.getComponentByType(type);
                 });
-                if (!target) return problem("no object or component \"" + type + "\" to call " + op + " on");
+                if (!target)
+                    return problem(a, "no object or component \"" + type + "\" to call " + op + " on");
                 const OpInfo* info = e.registry().findOp(*target, op);
-                if (!info) return problem(type + " has no operation \"" + op + "\"");
+                if (!info) return problem(a, type + " has no operation \"" + op + "\"");
                 e.registry().call(*target, op, argFromJson(a.arg, info->arg, e));
             } else {
                 for (auto& c : object->components())
@@ -157,20 +185,26 @@ void ScriptPlayer::apply(const ScriptAction& a, double due) {
                         return;
                     }
                 if (!callOperation(*object, "", op, argFromJson(a.arg, ArgKind::Bool, e)))
-                    problem("\"" + a.target + "\" has no operation \"" + op + "\"");
+                    problem(a, "\"" + a.target + "\" has no operation \"" + op + "\"");
             }
             break;
         }
         case K::Teleport: {
             GameObject* o = e.findIncludingInactive(a.target);
-            if (!o) return problem("no object \"" + a.target + "\" to teleport");
+            if (!o) return problem(a, "no object \"" + a.target + "\" to teleport");
             o->transform().setPosition(a.position);
             if (a.yaw) o->transform().setRotation(Quat::euler(0, *a.yaw, 0));
             break;
         }
         case K::WalkTo:
         case K::LookAt:
-            game_.steer(a);
+            // The steering has logged it already.
+            if (auto fault = game_.steer(a)) problem(a, *fault, true);
+            break;
+        case K::Touch:
+            // A finger says the player is on a phone: the HUD shows its touch controls.
+            in.setLastDevice(InputDevice::Touch);
+            in.touch(kScriptFingerIds + a.finger, a.screen, a.touchPhase);
             break;
         case K::Pause:
             e.setAppPaused(true);

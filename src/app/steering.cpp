@@ -59,30 +59,32 @@ std::string Steering::describe(const Goal& goal) const {
     return goal.objectName.empty() ? pointText(goal.point) : "\"" + goal.objectName + "\"";
 }
 
-void Steering::begin(const ScriptAction& action) {
+std::optional<std::string> Steering::begin(const ScriptAction& action) {
     Goal goal;
     if (action.hasPoint)
         goal.point = action.position;
     else
         goal.objectName = action.target;
-    const std::string prefix =
-        action.kind == ScriptAction::Kind::WalkTo ? "runner: walkto: " : "runner: lookat: ";
-    if (!goalPosition(goal)) {
-        engine_.log().error(prefix + "no object " + describe(goal));
-        return;
-    }
-    if (!player()) {
-        engine_.log().error(prefix + "there is no player to steer");
-        return;
+    const std::string prefix = action.kind == ScriptAction::Kind::WalkTo ? "walkto: " : "lookat: ";
+    std::optional<std::string> fault;
+    if (!goalPosition(goal))
+        fault = prefix + "no object " + describe(goal);
+    else if (!player())
+        fault = prefix + "there is no player to steer";
+    if (fault) {
+        engine_.log().error("runner: " + *fault);
+        return fault;
     }
     if (action.kind == ScriptAction::Kind::WalkTo) {
         endWalk();
-        turn_.reset();
         walk_ = Walk{goal, {}, 0, player()->transform().position()};
+        // Looking ahead while walking: whatever a lookat left the view pitched at goes.
+        turn_ = Turn{goal, 0, true};
     } else {
         endWalk();
         turn_ = Turn{goal, 0};
     }
+    return std::nullopt;
 }
 
 void Steering::beforeFrame() {
@@ -174,11 +176,7 @@ float Steering::turnToward(Vec3 target, bool pitchToo) {
     GameObject* p = player();
     if (!p) return 0;
     auto* fpc = p->getComponent<FirstPersonController>();
-    float sensX = 1, sensY = 1;
-    if (fpc && !ThrowButtonScript::isAiming) {
-        sensX = fpc->m_MouseLook.XSensitivity;
-        sensY = fpc->m_MouseLook.YSensitivity;
-    }
+    const float sensX = fpc && !ThrowButtonScript::isAiming ? fpc->m_MouseLook.XSensitivity : 1.0f;
     const Vec3 position = p->transform().position();
     const float yawError = deltaAngle(yawOf(p->transform().forward()), yawOf(target - position));
     const float maxTurn = kMaxTurnPerSecond * frameSeconds();
@@ -188,29 +186,44 @@ float Steering::turnToward(Vec3 target, bool pitchToo) {
     if (pitchToo) {
         const Camera* cam = fpc ? fpc->m_Camera.get() : nullptr;
         const Transform* eye = cam ? &cam->transform() : &p->transform();
-        pitchError = pitchOf(target - eye->position()) - pitchOf(eye->forward());
-        const float pitchStep = std::clamp(pitchError, -maxTurn, maxTurn);
-        // The view pitches down by minus the vertical look axis.
-        if (sensY != 0) engine_.input().addAxisDelta("Mouse Y", -pitchStep / sensY);
+        pitchError = pitchToward(pitchOf(target - eye->position()));
     }
     return std::max(std::fabs(yawError), std::fabs(pitchError));
 }
 
+float Steering::pitchToward(float pitch) {
+    GameObject* p = player();
+    if (!p) return 0;
+    auto* fpc = p->getComponent<FirstPersonController>();
+    const float sensY = fpc && !ThrowButtonScript::isAiming ? fpc->m_MouseLook.YSensitivity : 1.0f;
+    const Camera* cam = fpc ? fpc->m_Camera.get() : nullptr;
+    const Transform& eye = cam ? cam->transform() : p->transform();
+    const float error = pitch - pitchOf(eye.forward());
+    const float maxTurn = kMaxTurnPerSecond * frameSeconds();
+    const float step = std::clamp(error, -maxTurn, maxTurn);
+    // The view pitches down by minus the vertical look axis.
+    if (sensY != 0) engine_.input().addAxisDelta("Mouse Y", -step / sensY);
+    return error;
+}
+
 void Steering::stepTurn() {
     Turn& t = *turn_;
-    const std::optional<Vec3> goal = goalPosition(t.goal);
+    // A walk's levelling needs only the player: its goal may be a key picked up on the way.
+    const std::optional<Vec3> goal = t.level ? std::optional<Vec3>(Vec3{}) : goalPosition(t.goal);
     if (!goal || !player()) {
         engine_.log().error("runner: lookat " + describe(t.goal) + ": the player or the goal is gone");
         turn_.reset();
         return;
     }
-    if (turnToward(*goal, true) < 0.5f) {
+    const float error = t.level ? std::fabs(pitchToward(0)) : turnToward(*goal, true);
+    if (error < 0.5f) {
         turn_.reset();
         return;
     }
     t.seconds += frameSeconds();
     if (t.seconds > kMaxTurnSeconds + 1e-4f) {
-        engine_.log().error("runner: lookat " + describe(t.goal) + ": the view did not turn");
+        engine_.log().error(t.level ? "runner: walkto " + describe(t.goal) + ": the view did not level"
+                                    : "runner: lookat " + describe(t.goal) + ": the view did not turn");
         turn_.reset();
     }
 }

@@ -1,8 +1,11 @@
 // The runner's walkto and lookat: steer the player as a person would, by feeding the movement pad and
 // the look axes. A walk follows a navmesh path (asked again every frame) until the player is
 // within 0.5 units of the goal, or gives up when the player has not moved for a second. A walk to a loose
-// body (a crate) stops just short of it, as a person walking up to a crate does: it does not shove it. A turn
-// feeds look deltas until the view points at the goal (within half a degree) or three seconds have passed.
+// body (a crate) stops just short of it, as a person walking up to a crate does: it does not shove it. A
+// walk faces the way it goes and looks ahead: the view levels as it sets off (a lookat down at a key does
+// not carry on into the walk), also when the player is already there. A turn feeds look deltas until the
+// view points at the goal (within half a degree) or three seconds have passed; the view then stays there
+// until something else turns it, so a click or a press after a lookat acts on what it aimed at.
 #pragma once
 
 #include <optional>
@@ -30,7 +33,8 @@ class Steering {
     static constexpr float kStopShortOfLooseGoal = 0.05f;
 
     explicit Steering(Engine& engine) : engine_(engine) {}
-    void begin(const ScriptAction& action);
+    // Logs and returns what is wrong when the action cannot begin (no such goal, no player).
+    std::optional<std::string> begin(const ScriptAction& action);
     // Called before each frame while a walk or a turn is under way.
     void beforeFrame();
     bool busy() const { return walk_.has_value() || turn_.has_value(); }
@@ -49,6 +53,7 @@ class Steering {
     struct Turn {
         Goal goal;
         float seconds = 0;
+        bool level = false;  // a walk's: the pitch goes back to level, the walk turns the yaw
     };
 
     GameObject* player() const;
@@ -65,6 +70,9 @@ class Steering {
     // Feeds look deltas that turn the view toward `target` by at most kMaxTurnPerSecond; returns the
     // larger of the remaining yaw and pitch errors in degrees.
     float turnToward(Vec3 target, bool pitchToo);
+    // Feeds a vertical look delta that pitches the view toward `pitch` (degrees, positive down) by at
+    // most kMaxTurnPerSecond; returns the remaining error in degrees.
+    float pitchToward(float pitch);
 
     Engine& engine_;
     std::optional<Walk> walk_;

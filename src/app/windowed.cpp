@@ -204,9 +204,10 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     }
     engine.quit();
     const int written = writeReport(game, options);
+    const int played = reportScriptProblems(scripted, options);
     // A start scene with faults that no save fixed is still a scene that failed to load.
     if (engine.activeSceneName().empty()) return 1;
-    return written;
+    return written ? written : played;
 }
 
 }  // namespace hp

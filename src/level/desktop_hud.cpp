@@ -37,9 +37,11 @@ void DesktopHud::onUpdate() {
     in.setPointerLocked(lock);
     in.setPointerVisible(!lock);
 
+    closeUp_.update(engine(), Grim_RaycastManager::ExaminingObject, interactButton.get());
+
     const bool touch = in.lastDevice() == InputDevice::Touch;
     for (auto& t : touchOnly)
-        if (GameObject* o = t.get())
+        if (GameObject* o = t.get(); o && !closeUp_.hides(*o))
             if (auto* group = o->getComponent<CanvasGroup>()) {
                 // Faded out and letting touches through, but still usable: the runner's taps (and a
                 // script's click) work whatever the device.

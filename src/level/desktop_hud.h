@@ -5,6 +5,8 @@
 // - the `touchOnly` objects (the pads, the interact, run and throw buttons) show for touch input and
 //   fade out, letting touches through (a script's click still works), for keyboard, mouse and pad; each
 //   needs a CanvasGroup;
+// - while the examine view is open, the controls that do nothing in it are put away and come back as
+//   they were when it closes (`CloseUpControls`);
 // - `keyHint` shows the desktop key of the interact button ("E  Use") while `interactButton` is up
 //   and the player is not on a touch screen.
 #pragma once
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "level/close_up_controls.h"
 #include "platform/core/reflect.h"
 #include "platform/core/script.h"
 
@@ -30,6 +33,9 @@ class DesktopHud : public Script {
     void onUpdate() override;
     void onDisable() override;
     static void reflect(ClassBuilder<DesktopHud>& c);
+
+  private:
+    CloseUpControls closeUp_;
 };
 
 // "E  Use": the hint for an action from the player's bindings (pad button on a pad, else the key).

@@ -12,7 +12,10 @@ void Grim_ExamineRotation::onUpdate() {
     rooty += in.getAxis("Mouse Y") * speedy;
     rootx += in.getAxis("Mouse X") * speedx;
     rooty = std::clamp(rooty, -360.0f, 360.0f);
-    if (GameObject* t = target.get()) t->transform().setRotation(Quat::euler(rooty, -rootx, 0));
+    // Relative to the eye, not the world: the camera stands still while the view is open, and the model
+    // must not show another side because the player happened to face another way.
+    if (GameObject* t = target.get())
+        t->transform().setRotation(transform().rotation() * Quat::euler(rooty, -rootx, 0));
 }
 
 void Grim_ExamineRotation::reflect(ClassBuilder<Grim_ExamineRotation>& c) {

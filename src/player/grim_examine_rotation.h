@@ -1,5 +1,7 @@
-// Turns the close-up model of the examine view with the look axes. The angles carry over from one
-// examination to the next.
+// Turns the close-up model of the examine view with the look axes: "Mouse Y" about the view's
+// horizontal axis, "Mouse X" about its vertical one. The angles are taken in the frame of the view this
+// component sits on (the player's camera), so a close-up faces the eye the same way whichever way the
+// player was facing when the view opened. The angles carry over from one examination to the next.
 #pragma once
 
 #include "platform/core/ref.h"

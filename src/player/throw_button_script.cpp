@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/touch_pad.h"
 #include "platform/ui/ui_button.h"
+#include "player/grim_raycast_manager.h"
 #include "player/throwing_script.h"
 
 namespace hp {
@@ -19,9 +20,23 @@ void ThrowButtonScript::onCreate() {
 // through the aim pad, which passes the look axes through when no finger is on it.
 void ThrowButtonScript::onUpdate() {
     const Input& in = engine().input();
+    // Nothing is thrown from the examine view: an aim still held when it opens ends there, without a
+    // throw, and the reticle and the aim pad go with it.
+    if (isAiming && Grim_RaycastManager::ExaminingObject) {
+        endAim(false);
+        aimingByKey_ = false;
+    }
     // A button hidden under an open panel (pause, an end panel) cannot be pressed by its key either.
-    if (in.getButtonDown("Throw") && shown()) OnThrowButtonDown();
-    if (in.getButtonUp("Throw")) OnThrowButtonUp();
+    if (in.getButtonDown("Throw") && shown()) {
+        OnThrowButtonDown();
+        aimingByKey_ = isAiming;
+    }
+    // Only the release of a press that started an aim throws: a press refused (in the examine view,
+    // under a panel) is not thrown when its key comes up later.
+    if (in.getButtonUp("Throw") && aimingByKey_) {
+        aimingByKey_ = false;
+        OnThrowButtonUp();
+    }
 }
 
 void ThrowButtonScript::onStart() {
@@ -46,7 +61,7 @@ bool ThrowButtonScript::interactable() const {
 }
 
 void ThrowButtonScript::OnThrowButtonDown() {
-    if (!interactable()) return;
+    if (!interactable() || Grim_RaycastManager::ExaminingObject) return;
     if (auto* t = throwingScript.get()) t->SetCastingImage();
     if (auto* pad = tcNormal.get()) {
         pad->reset();
@@ -61,14 +76,19 @@ void ThrowButtonScript::OnThrowButtonDown() {
 
 void ThrowButtonScript::OnThrowButtonUp() {
     if (!interactable()) return;
-    // Let go under the pause panel (or an end panel, or anything else that hides the button), the aim
-    // ends without a throw: a throw queued now would leave the hand the moment the game resumes.
+    // Let go under the pause panel (or an end panel, or anything else that hides the button), or in the
+    // examine view, the aim ends without a throw: a throw queued now would leave the hand the moment the
+    // game resumes.
     const bool underAPanel = engine().time().timeScale <= 0 || !shown();
+    endAim(!underAPanel && !Grim_RaycastManager::ExaminingObject);
+}
+
+void ThrowButtonScript::endAim(bool throwIt) {
     if (auto* t = throwingScript.get()) {
-        if (underAPanel)
-            t->ClearCastingImage();
-        else
+        if (throwIt)
             t->isThrowing = true;
+        else
+            t->ClearCastingImage();
     }
     if (auto* pad = tcMouse.get()) {
         pad->reset();

@@ -1,7 +1,8 @@
 // The throw button on the HUD. While it is held the view turns with the aim pad instead of the look
 // area; letting go asks the throwing arm for a throw. Both work only while the button is interactable,
 // that is while the player stands in a throw area; letting go while the game is paused ends the aim
-// without a throw.
+// without a throw. Nothing is thrown from the examine view: the button does not press there, and an aim
+// held when the view opens ends without a throw.
 #pragma once
 
 #include "platform/core/ref.h"
@@ -37,7 +38,10 @@ class ThrowButtonScript : public Script {
 
   private:
     bool interactable() const;
-    bool shown() const;  // its canvas draws (the panels hide it while they are open)
+    // Hides the aim pad and the reticle, shows the look pad again; throws only with `throwIt`.
+    void endAim(bool throwIt);
+    bool shown() const;         // its canvas draws (the panels hide it while they are open)
+    bool aimingByKey_ = false;  // the aim now held began with the "Throw" key
 };
 
 }  // namespace hp

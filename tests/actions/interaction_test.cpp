@@ -207,6 +207,46 @@ TEST(Examine, ACloseUpKeptInsideTheItemShowsInFrontOfTheEye) {
     }
 }
 
+// The close-up turns with the view, not with the world: opened facing north, east, south or west (and
+// looking down at a desk), it shows the eye the same side, and the look axes turn it from there.
+TEST(Examine, ACloseUpFacesTheEyeTheSameWayWhicheverWayThePlayerFaces) {
+    json item = itemObject("Trophy", "Examine", kInView, {{"ExaminableObject", "Trophy/CloseUp"}});
+    item["children"] = json::array({{{"name", "CloseUp"}, {"active", false}}});
+    ActionFixture f;
+    f.load(actionScene(item));
+    GameObject& player = f.object("Player");
+    GameObject& eye = f.object("Player/CamHolder/Camera");
+    GameObject& trophy = f.object("Trophy");
+    GameObject& closeUp = f.object("Trophy/CloseUp");
+    auto* turn = eye.getComponent<Grim_ExamineRotation>();
+    // The close-up's rotation as the eye sees it.
+    auto seen = [&] { return eye.transform().rotation().conjugate() * closeUp.transform().rotation(); };
+    struct Facing {
+        float yaw, pitch;
+    };
+    for (const Facing facing :
+         {Facing{0, 0}, Facing{90, 0}, Facing{180, 0}, Facing{270, 0}, Facing{45, 30}}) {
+        const std::string at = "yaw " + std::to_string(facing.yaw) + " pitch " + std::to_string(facing.pitch);
+        player.transform().setRotation(Quat::euler(0, facing.yaw, 0));
+        eye.transform().setLocalRotation(Quat::euler(facing.pitch, 0, 0));
+        trophy.transform().setPosition(eye.transform().position() + eye.transform().forward() * 1.2f);
+        f.frames(1);
+        f.press("Fire2");
+        ASSERT_TRUE(Grim_RaycastManager::ExaminingObject) << at;
+        f.frames(1);
+        EXPECT_LT(angleBetween(seen(), Quat::euler(turn->rooty, -turn->rootx, 0)), 0.01f) << at;
+        // Mouse Y tips it about the view's horizontal axis, Mouse X spins it about the view's vertical.
+        f.engine().input().addAxisDelta("Mouse X", 30);
+        f.engine().input().addAxisDelta("Mouse Y", 20);
+        f.frames(1);
+        EXPECT_LT(angleBetween(seen(), Quat::euler(turn->rooty, -turn->rootx, 0)), 0.01f) << at;
+        f.press("Fire2");
+        ASSERT_FALSE(Grim_RaycastManager::ExaminingObject) << at;
+    }
+    EXPECT_FLOAT_EQ(turn->rootx, 150);  // the turns carry over from one look to the next
+    EXPECT_FLOAT_EQ(turn->rooty, 100);
+}
+
 TEST(Examine, WithoutACloseUpModelTheViewIsRefused) {
     ActionFixture f;
     f.load(actionScene(examinable(false)));

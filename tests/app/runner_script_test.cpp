@@ -33,6 +33,33 @@ TEST(RunnerScript, ActionsAreReadAndSortedByTime) {
     EXPECT_EQ((*list)[7].target, "Key");
 }
 
+TEST(RunnerScript, TouchesNameTheirFingerAndWhatItDoes) {
+    auto r = parseRunnerScript(R"([
+      {"at": 1, "touch": [131, 131], "phase": "down"},
+      {"at": 1.1, "touch": [131, 200.5]},
+      {"at": 1.2, "touch": [700, 300], "finger": 2, "phase": "down"},
+      {"at": 2, "touch": [1024, 576], "finger": 2, "phase": "up"}])");
+    auto* list = std::get_if<std::vector<ScriptAction>>(&r);
+    ASSERT_NE(list, nullptr) << std::get<std::string>(r);
+    ASSERT_EQ(list->size(), 4u);
+    using P = Touch::Phase;
+    const struct {
+        Vec2 screen;
+        int finger;
+        P phase;
+    } expected[] = {{{131, 131}, 0, P::Began},
+                    {{131, 200.5f}, 0, P::Moved},  // a move by default, finger 0 by default
+                    {{700, 300}, 2, P::Began},
+                    {{1024, 576}, 2, P::Ended}};
+    for (size_t i = 0; i < 4; ++i) {
+        const ScriptAction& a = (*list)[i];
+        EXPECT_EQ(a.kind, ScriptAction::Kind::Touch) << i;
+        EXPECT_EQ(a.screen, expected[i].screen) << i;
+        EXPECT_EQ(a.finger, expected[i].finger) << i;
+        EXPECT_EQ(a.touchPhase, expected[i].phase) << i;
+    }
+}
+
 TEST(RunnerScript, ActionsMayBeTimedFromASceneLoad) {
     auto r = parseRunnerScript(R"([
       {"at": 2, "press": "Fire1"},
@@ -61,7 +88,7 @@ TEST(RunnerScript, BadActionsAreNamed) {
         {R"([{"click": "A"}])", "script: /0/at: \"at\" must be a time in seconds (0 or more)"},
         {R"([{"at": 1}])",
          "script: /0: give exactly one of click, press, hold, look, call, teleport, walkto, lookat, pause, "
-         "resume"},
+         "resume, touch"},
         {R"([{"at": 1, "press": "Fire1", "click": "B"}])", "script: /0: give exactly one of"},
         {R"([{"at": 1, "hold": "Vertical"}])",
          "script: /0/for: \"hold\" needs \"for\": seconds (more than 0)"},
@@ -71,6 +98,15 @@ TEST(RunnerScript, BadActionsAreNamed) {
          "script: /0/position: \"teleport\" needs \"position\": [x, y, z]"},
         {R"([{"at": 1, "look": 3}])", "script: /0/look: \"look\" takes [dx, dy]"},
         {R"([{"at": 1, "press": "Fire1", "speed": 2}])", "script: /0/speed: unknown key \"speed\""},
+        // A key of another kind of action would be ignored: a press with "for" is not a hold.
+        {R"([{"at": 1, "press": "Fire1", "for": 2}])",
+         "script: /0/for: \"for\" does not go with \"press\" (it belongs to \"hold\")"},
+        {R"([{"at": 1, "walkto": [1, 0, 2], "yaw": 90}])",
+         "script: /0/yaw: \"yaw\" does not go with \"walkto\" (it belongs to \"teleport\")"},
+        {R"([{"at": 1, "click": "MyUI/InteractButton", "phase": "down"}])",
+         "script: /0/phase: \"phase\" does not go with \"click\" (it belongs to \"touch\")"},
+        {R"([{"at": 1, "touch": [1, 2], "value": 1}])",
+         "script: /0/value: \"value\" does not go with \"touch\" (it belongs to \"hold\")"},
         {R"([{"at": 1, "scene": "Level2", "after": 1, "press": "Fire1"}])",
          "script: /0: give either \"at\" or \"scene\" with \"after\", not both"},
         {R"([{"scene": "Level2", "press": "Fire1"}])",
@@ -79,6 +115,18 @@ TEST(RunnerScript, BadActionsAreNamed) {
          "script: /0/after: \"after\" must be seconds since the scene loaded (0 or more)"},
         {R"([{"after": 2, "press": "Fire1"}])",
          "script: /0/scene: \"scene\" must name the scene that \"after\" is timed from"},
+        {R"([{"at": 1, "touch": "MyUI/InteractButton"}])",
+         "script: /0/touch: \"touch\" takes [x, y] on the screen"},
+        {R"([{"at": 1, "touch": [1025, 10]}])",
+         "script: /0/touch: [x, y] must lie on the screen: x from 0 to 1024, y from 0 to 576 (from the "
+         "bottom "
+         "left)"},
+        {R"([{"at": 1, "touch": [10, -1]}])", "script: /0/touch: [x, y] must lie on the screen"},
+        {R"([{"at": 1, "touch": [10, 10], "finger": 10}])",
+         "script: /0/finger: \"finger\" must be a whole number from 0 to 9"},
+        {R"([{"at": 1, "touch": [10, 10], "finger": 1.5}])", "script: /0/finger: \"finger\" must be a whole"},
+        {R"([{"at": 1, "touch": [10, 10], "phase": "tap"}])",
+         "script: /0/phase: \"phase\" must be \"down\", \"move\" or \"up\""},
         // A number too large for a double, and nesting past the limit: faults, not a crash.
         {R"([{"at": 1e400, "press": "Fire1"}])", "script: /0/at: number overflow parsing '1e400'"},
         {R"([{"at": 1, "call": "A.B", "arg": 1e400}])", "script: /0/arg: number overflow"},

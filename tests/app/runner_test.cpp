@@ -77,6 +77,44 @@ TEST(Runner, BadFlagsAndScriptsExitWithTwo) {
     EXPECT_NE(out.find(huge.string() + ": /0/at: number overflow parsing '1e400'"), std::string::npos) << out;
 }
 
+// A script that parses but names what is not there: the run goes on to its end and writes its report,
+// then each action that could not be applied is named on standard error by its time, and the exit code
+// is 2. A tap on a button that is there but hidden, and actions the run did not reach, are noted too,
+// which alone is no fault.
+TEST(Runner, ActionsThatCannotBeAppliedAreNamedAndExitWithTwo) {
+    TempDir dir;
+    auto wrong = writeFile(dir.path(), "wrong.json", R"([
+        {"at": 0.2, "click": "MyUI/NoSuchButton"},
+        {"at": 0.3, "walkto": "Nowhere"},
+        {"at": 0.4, "call": "Ghost", "op": "Vanish"},
+        {"scene": "Level1", "after": 0.45, "teleport": "Nobody", "position": [0, 0, 0]},
+        {"scene": "Level1", "after": 30, "press": "Fire1"}])");
+    std::string out;
+    int code = -1;
+    auto report = runHallpass(
+        {"--headless", "--scene", "Level1", "--seconds", "0.5", "--script", wrong.string()}, &code, &out);
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_TRUE(report.is_object()) << "the report is still written";
+    for (const std::string line : {
+             ": at 0.2 s: no button \"MyUI/NoSuchButton\" to click",
+             ": at 0.3 s: walkto: no object \"Nowhere\"",
+             ": at 0.4 s: no object or component \"Ghost\" to call Vanish on",
+             ": 0.45 s into Level1: no object \"Nobody\" to teleport",
+             ": 1 action was not reached by the end of the run; the first is due 30 s into Level1",
+         })
+        EXPECT_NE(out.find("hallpass: " + wrong.string() + line), std::string::npos) << line << "\n" << out;
+
+    auto early = writeFile(dir.path(), "early.json",
+                           R"([{"at": 0.1, "click": "MyUI/InteractButton"}, {"at": 9, "press": "Fire1"}])");
+    runHallpass({"--headless", "--scene", "Level1", "--seconds", "0.5", "--script", early.string()}, &code,
+                &out);
+    EXPECT_EQ(code, 0) << out;
+    for (const std::string line :
+         {": at 0.1 s: button \"MyUI/InteractButton\" cannot be clicked now",
+          ": 1 action was not reached by the end of the run; the first is due at 9 s"})
+        EXPECT_NE(out.find("hallpass: " + early.string() + line), std::string::npos) << line << "\n" << out;
+}
+
 TEST(Runner, AMissingSceneExitsWithOne) {
     std::string out;
     int code = -1;

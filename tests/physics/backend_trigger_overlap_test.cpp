@@ -220,8 +220,8 @@ TEST(PhysicsTriggerOverlap, TriggersNobodyHearsNeverPairUntilOneListens) {
     EXPECT_EQ(w.triggerEvents()[0].phase, TriggerPhase::Stay);
 }
 
-// A pair the broadphase makes again between steps (here the wall re-filed, as a change of who listens
-// does) has forgotten the last step's answer: a probe resting within the keep distance still stays.
+// A pair the broadphase makes again between steps (here the wall re-filed, as an edit of its size does)
+// has forgotten the last step's answer: a probe resting within the keep distance still stays.
 TEST(PhysicsTriggerOverlap, APairMadeAgainBetweenStepsStillKeepsWithinAHair) {
     World w;
     BodyDesc f;
@@ -234,7 +234,7 @@ TEST(PhysicsTriggerOverlap, APairMadeAgainBetweenStepsStillKeepsWithinAHair) {
     w.step(kStep);
     ASSERT_TRUE(overlapping(w, probe, target)) << "backed off 5 mm";
     for (int i = 0; i < 3; ++i) {
-        w.setListens(target, i % 2 == 1);
+        w.setShape(target, Shape::box({1, 1, 1}));
         w.moveKinematic(probe, {i % 2 == 1 ? -2.005f : -2.004f, 0, 0}, {});
         w.step(kStep);
         ASSERT_EQ(w.triggerEvents().size(), 1u) << "step " << i;

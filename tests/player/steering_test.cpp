@@ -1,5 +1,6 @@
 // The runner's walkto and lookat steer the player through the movement pad and the look axes: walking
 // round the course's inner wall, giving up when stuck, and turning the view toward a point or an object.
+// A lookat's view stays where it aimed; a walk after it looks ahead again.
 #include <cmath>
 #include <filesystem>
 
@@ -81,6 +82,49 @@ TEST_F(Steer, LooksAtAPointAndAnObject) {
     const Vec3 toCrate = game.object("Crate").transform().position() - fpc->m_Camera->transform().position();
     EXPECT_GT(dot(toCrate.normalized(), fpc->m_Camera->transform().forward()), std::cos(1 * kDegToRad));
     EXPECT_GT(pitch(), 5);
+}
+
+// At every frame rate: a look down at a point on the floor stays there while nothing else turns the view
+// (a click or a press after it acts on what it aimed at); a walk after it brings the view back to level
+// as it sets off and keeps it there to the end, also a walk to where the player already stands.
+TEST_F(Steer, AWalkLooksAheadWhereALookStaysWhereItAimed) {
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(::testing::Message() << fps << " fps");
+        const float dt = 1 / fps;
+        const size_t logFrom = engine().log().lines().size();
+        auto run = [&](const std::string& line, float seconds) {
+            if (!line.empty()) {
+                auto parsed = parseRunnerScript("[" + line + "]");
+                ASSERT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(parsed))
+                    << std::get<std::string>(parsed);
+                game.game().steer(std::get<std::vector<ScriptAction>>(parsed).at(0));
+            }
+            game.seconds(seconds, dt);
+        };
+        teleport({0, 0.92f, -10}, 90);
+        settle(180);  // the tilt of the first landing wears off
+        const Vec3 eye = fpc->m_Camera->transform().position();
+        const float aimed = std::atan2(eye.y, 2.0f) * kRadToDeg;  // down at the floor 2 ahead
+        run(R"({"at": 0, "lookat": [2, 0, -10]})", 1);
+        EXPECT_NEAR(pitch(), aimed, 0.6f);
+        run("", 2);
+        EXPECT_NEAR(pitch(), aimed, 0.6f) << "the view stays where the lookat left it";
+
+        run(R"({"at": 0, "walkto": [6, 0, -10]})", 0.25f);
+        EXPECT_NEAR(pitch(), 0, 0.6f) << "a quarter second into the walk the player looks ahead";
+        EXPECT_GT(position().x, 0.2f) << "and walks";
+        run("", 3);
+        EXPECT_LE(std::hypot(position().x - 6, position().z + 10), Steering::kArriveDistance + 0.05f);
+        EXPECT_NEAR(pitch(), 0, 0.6f);
+
+        run(R"({"at": 0, "lookat": [6, 0, -8]})", 1);
+        EXPECT_GT(pitch(), 30);
+        run(R"({"at": 0, "walkto": [6, 0, -10]})", 0.5f);  // already there: it only looks up
+        EXPECT_NEAR(pitch(), 0, 0.6f);
+        const auto& lines = engine().log().lines();
+        for (size_t i = logFrom; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find("runner:"), std::string::npos) << lines[i];
+    }
 }
 
 TEST_F(Steer, LooksTheSameWhileAiming) {

@@ -2,13 +2,18 @@
 // (walkto, lookat) and clicks, is recorded as the player's own input, written, read back by the runner's
 // reader and replayed without any steering in a fresh game at the same frame rate and seed: the player
 // ends within 0.1 units of where they ended, with the same objectives done and the level won. A click
-// of the pointer on a button is recorded as a click.
+// of the pointer on a button is recorded as a click. Touch play (fingers on the screen's buttons, the
+// movement pad and the look area) is recorded as fingers and replays to the same place.
 #include "app/play_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "app/device_input.h"
 #include "app/runner.h"
 #include "app/script_player.h"
+#include "common/player_settings.h"
 #include "level/game_manager.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
@@ -185,6 +190,138 @@ TEST(PlayRecorder, APointerClickOnAButtonIsRecordedAsAClick) {
     auto* replayed = again.engine().findComponent<GameManager>(true);
     ASSERT_NE(replayed, nullptr);
     EXPECT_TRUE(replayed->gameStarted);
+}
+
+// A phone player's Level 1 opening, fed as the window feeds fingers: a tap on START, the runner's walk to
+// the key cabinet and look at the key, a tap on the USE button, then one finger sliding forward on the
+// movement pad while another turns the view on the look area. Recorded, written and replayed in a fresh
+// game, it takes the key and ends on the same spot looking the same way. What the game makes of the
+// fingers is not written again: no click for the taps, no "Fire1" for the USE button, no look for the
+// look area, or the replay would click twice and turn twice as far.
+TEST(PlayRecorder, TouchPlayReplaysToTheSamePlace) {
+    constexpr float kDt = 1.0f / 60;
+    TempFolder dir;
+    struct Pose {
+        Vec3 position;
+        float yaw = 0;
+        int objectivesDone = -1;
+    };
+    auto poseOf = [](GameFixture& f) {
+        Pose p;
+        GameObject& player = f.object("Player");
+        p.position = player.transform().position();
+        const Vec3 forward = player.transform().forward();
+        p.yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
+        p.objectivesDone = f.engine().findComponent<GameManager>(true)->noOfObjectivesDone;
+        return p;
+    };
+    const auto file = dir / "touch.json";
+    Pose original;
+    int framesRun = 0;
+    {
+        GameFixture f(1);
+        f.loadScene("Level1");
+        Engine& e = f.engine();
+        DeviceInput devices(e.input(), PlayerSettings{});
+        devices.setWindowSize(1024, 576);
+        ScriptPlayer steering(f.game(), std::get<std::vector<ScriptAction>>(parseRunnerScript(R"([
+            {"at": 6.4, "walkto": [-10, 0.92, 0.9]}, {"at": 7.8, "lookat": "LockerKey"}])")));
+        PlayRecorder recorder(f.game(), "Level1", kDt, 1);
+        // Window pixels: the same as the UI's units on a 1024 x 576 window, but from the top left.
+        auto finger = [&](int id, Vec2 at, InputEvent::Type type) {
+            InputEvent ev;
+            ev.type = type;
+            ev.finger = id;
+            ev.position = {at.x, 576 - at.y};
+            devices.handle(ev);
+        };
+        auto centreOf = [&](const std::string& path) {
+            auto rect = f.game().ui()->screenRectOf(f.object(path));
+            EXPECT_TRUE(rect.has_value()) << path;
+            return rect ? UiSystem::screenToInput({rect->x + rect->width / 2, rect->y + rect->height / 2},
+                                                  {1024, 576})
+                        : Vec2{};
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                devices.update(kDt);
+                steering.beforeFrame(e.time().unscaledTime);
+                f.game().steerBeforeFrame();
+                recorder.beforeFrame(e.time().unscaledTime);
+                e.runFrame(kDt);
+                recorder.afterFrame();
+                ++framesRun;
+            }
+        };
+        auto tap = [&](const std::string& path) {
+            const Vec2 at = centreOf(path);
+            finger(3, at, InputEvent::Type::TouchDown);
+            frames(4);
+            finger(3, at, InputEvent::Type::TouchUp);
+        };
+        frames(6 * 60);  // the title card, then the intro panel
+        tap("MyUI/IntroPanel/Window/StartButton");
+        frames(150);  // walk up to the cabinet and look at the key
+        ASSERT_TRUE(e.findComponent<GameManager>(true)->gameStarted) << "the finger pressed START";
+        ASSERT_TRUE(f.object("MyUI/InteractButton").activeInHierarchy()) << "USE is offered for the key";
+        tap("MyUI/InteractButton");
+        frames(30);
+        ASSERT_EQ(poseOf(f).objectivesDone, 1) << "the finger on USE took the key";
+        // Back off the cabinet and turn: the thumb slides forward on the pad in a few frames and stays
+        // there, the other finger sweeps right across the look area (and touches down as the thumb moves).
+        const Vec2 pad = centreOf("MyUI/Controls/MovementPad");
+        finger(11, pad, InputEvent::Type::TouchDown);
+        for (int i = 1; i <= 6; ++i) {
+            finger(11, pad + Vec2{0, -10.0f * i}, InputEvent::Type::TouchMove);
+            if (i == 3) finger(12, {760, 300}, InputEvent::Type::TouchDown);
+            if (i > 3) finger(12, {760.0f + 25 * (i - 3), 300}, InputEvent::Type::TouchMove);
+            frames(1);
+        }
+        for (int i = 1; i <= 40; ++i) {
+            finger(12, {835.0f + 3 * i, 300.0f + i}, InputEvent::Type::TouchMove);
+            frames(1);
+        }
+        finger(12, {955, 340}, InputEvent::Type::TouchUp);
+        frames(40);
+        finger(11, pad + Vec2{0, -60}, InputEvent::Type::TouchUp);
+        frames(30);
+        original = poseOf(f);
+        std::string problem;
+        ASSERT_TRUE(recorder.write(file.string(), problem)) << problem;
+    }
+    const json script = json::parse(readBytes(file));
+    int downs = 0, ups = 0;
+    for (auto& a : script["actions"]) {
+        EXPECT_FALSE(a.contains("click")) << "a finger's tap clicks again when replayed: " << a.dump();
+        if (a.contains("press") || a.contains("hold")) {
+            EXPECT_NE(a.value("press", a.value("hold", "")), "Fire1")
+                << "the USE button holds Fire1 again when replayed: " << a.dump();
+        }
+        if (a.contains("touch")) {
+            downs += a["phase"] == "down";
+            ups += a["phase"] == "up";
+            EXPECT_LE(a["finger"].get<int>(), 1) << "fingers are numbered from 0: " << a.dump();
+        }
+    }
+    EXPECT_EQ(downs, 4) << "START, USE, the pad and the look area";
+    EXPECT_EQ(ups, 4);
+
+    GameFixture again(1);
+    again.loadScene("Level1");
+    Engine& e = again.engine();
+    ScriptPlayer replay(again.game(), readScript(file));
+    for (int i = 0; i < framesRun; ++i) {
+        replay.beforeFrame(e.time().unscaledTime);
+        e.runFrame(kDt);
+    }
+    EXPECT_TRUE(replay.problems().empty());
+    const Pose replayed = poseOf(again);
+    EXPECT_EQ(replayed.objectivesDone, 1);
+    EXPECT_LT((replayed.position - original.position).length(), 0.01f)
+        << "ended at " << replayed.position.x << ", " << replayed.position.z << " instead of "
+        << original.position.x << ", " << original.position.z;
+    EXPECT_NEAR(deltaAngle(replayed.yaw, original.yaw), 0, 0.1f);
+    EXPECT_GT(distance(original.position, Vec3{-10, 0.92f, 0.9f}), 1) << "the pad walked the player";
 }
 
 }  // namespace

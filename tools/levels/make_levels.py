@@ -19,6 +19,7 @@ objects (manager, HUD, player, cameras) - wiring - JSON layout - main.
 """
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -610,17 +611,70 @@ def door_objects(plan, doors, where):
 
 # ---------------------------------------------------------------- JSON layout
 
-def dump(value, indent=0):
-    """JSON with short arrays and small objects kept on one line, so diffs of scenes stay readable."""
-    flat = json.dumps(value, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(value, (dict, list)):
-        return flat
+LINE_WIDTH = 110  # a value whose one-line form fits in this many columns, indent included, stays on one line
+_ONE_LINE = json.JSONEncoder(separators=(", ", ": ")).encode  # what json.dumps writes with these separators
+_quoted = json.encoder.encode_basestring_ascii  # a string as json.dumps writes it, and a key
+
+
+def _float_text(v):
+    return float.__repr__(v) if math.isfinite(v) else _ONE_LINE(v)
+
+
+# the one-line form of the scalars a scene holds, as json.dumps writes them (anything else goes to it)
+_SCALAR_TEXT = {str: _quoted, int: int.__repr__, float: _float_text, bool: lambda v: "true" if v else "false",
+                type(None): lambda v: "null"}
+
+
+def dump(value):
+    """JSON with short arrays and small objects kept on one line, so diffs of scenes stay readable.
+
+    Linear in the size of the output: one pass up the tree measures every value's one-line form (and
+    keeps it only where it can fit on a line), one pass down writes each value on one line or spread
+    over several, into one list of pieces joined at the end."""
+    out = []
+    _write(value, _measure(value), 0, out)
+    return "".join(out)
+
+
+def _measure(value):
+    """(length of the value's one-line form, that form if it can fit on a line or the value is a scalar,
+    the measures of a container's items: (key text, measure) for an object, measures for an array)."""
+    scalar = _SCALAR_TEXT.get(type(value))
+    if scalar:
+        text = scalar(value)
+        return len(text), text, None
+    if isinstance(value, dict):
+        items = [(_quoted(k), _measure(v)) for k, v in value.items()]
+        length = 2 + sum(len(k) + 2 + m[0] for k, m in items) + 2 * max(0, len(items) - 1)
+        text = "{" + ", ".join(k + ": " + m[1] for k, m in items) + "}" if length <= LINE_WIDTH else None
+        return length, text, items
+    if isinstance(value, list):
+        items = [_measure(v) for v in value]
+        length = 2 + sum(m[0] for m in items) + 2 * max(0, len(items) - 1)
+        text = "[" + ", ".join(m[1] for m in items) + "]" if length <= LINE_WIDTH else None
+        return length, text, items
+    text = _ONE_LINE(value)
+    return len(text), text, None
+
+
+def _write(value, measure, indent, out):
+    length, text, items = measure
+    if items is None or (text is not None and length + indent <= LINE_WIDTH):
+        out.append(text)
+        return
     pad = " " * (indent + 2)
     if isinstance(value, dict):
-        items = ["%s%s: %s" % (pad, json.dumps(k), dump(v, indent + 2)) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 2) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+        out.append("{\n")
+        for i, (v, (key, m)) in enumerate(zip(value.values(), items)):
+            out.append(",\n%s%s: " % (pad, key) if i else "%s%s: " % (pad, key))
+            _write(v, m, indent + 2, out)
+        out.append("\n" + " " * indent + "}")
+    else:
+        out.append("[\n")
+        for i, (v, m) in enumerate(zip(value, items)):
+            out.append(",\n" + pad if i else pad)
+            _write(v, m, indent + 2, out)
+        out.append("\n" + " " * indent + "]")
 
 
 # ---------------------------------------------------------------- main
@@ -716,8 +770,12 @@ def main(argv):
         if args.check:
             stale.append(name)
         else:
-            with open(path, "w") as f:
-                f.write(text)
+            try:
+                with open(path, "w") as f:
+                    f.write(text)
+            except OSError as e:
+                print("make_levels: cannot write %s: %s" % (shown(path), e.strerror), file=sys.stderr)
+                return 2
             print("wrote %s" % shown(path))
     if stale:
         print("make_levels: out of date with tools/levels (run tools/levels/make_levels.py): %s" % ", ".join(stale),

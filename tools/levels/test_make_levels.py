@@ -109,6 +109,16 @@ class PlanReading(unittest.TestCase):
             finally:
                 folder.close()
 
+    def test_an_output_folder_that_is_not_there_is_named(self):
+        folder = Folder(wirings={"Level1.json": WIRING})
+        try:
+            code, err = folder.run("--out", os.path.join(folder.dir, "missing"))
+            self.assertEqual(code, 2)
+            self.assertIn("cannot write", err)
+            self.assertIn(os.path.join("missing", "Level1.json"), err)
+        finally:
+            folder.close()
+
 
 class Building(unittest.TestCase):
     def setUp(self):
@@ -211,6 +221,41 @@ class Furniture(unittest.TestCase):
                                  "rotation": [0, 180, 0]})
         self.assertEqual(built["prefab"]["Pane"]["position"], [3, 1.5, 1.5])
         self.assertNotIn("rotation", built["prefab"]["Pane"])
+
+
+class Layout(unittest.TestCase):
+    """The scenes' JSON layout: a value whose one-line form fits in 110 columns, indent included, stays
+    on one line; a longer one puts each item on a line of its own, two spaces further in."""
+
+    def test_values_stay_on_one_line_until_they_pass_the_width(self):
+        x106, x107 = "x" * 106, "x" * 107
+        cases = [
+            ("scalars and a small object on one line, non-ASCII escaped",
+             {"a": [1, 2.5, True, None], "s": "\u00e9", "e": [], "o": {}},
+             '{"a": [1, 2.5, true, null], "s": "\\u00e9", "e": [], "o": {}}'),
+            ("110 columns at the margin stay on one line", [x106], '["%s"]' % x106),
+            ("111 columns spread", [x107], '[\n  "%s"\n]' % x107),
+            ("the same 110 columns two spaces in spread", {"k": [x106]}, '{\n  "k": [\n    "%s"\n  ]\n}' % x106),
+            ("a long string on a line of its own is never cut", x107, '"%s"' % x107),
+            ("short items of a spread object stay whole",
+             {"name": "Wall1", "position": [1.5, 0, -2], "scale": [0.5, 3, 10.25], "note": "n" * 60},
+             '{\n  "name": "Wall1",\n  "position": [1.5, 0, -2],\n  "scale": [0.5, 3, 10.25],\n  "note": "%s"\n}'
+             % ("n" * 60)),
+        ]
+        for what, value, expected in cases:
+            text = make_levels.dump(value)
+            self.assertEqual(text, expected, what)
+            self.assertEqual(json.loads(text), value, what)
+
+    def test_a_deep_tree_comes_out_whole(self):
+        # as deep as a scene's deepest prop, with something beside the way down at every depth
+        value = {"leaf": 0}
+        for depth in range(14):
+            value = {"name": "Group%d" % depth, "position": [depth, 0.5, -depth], "children": [value, {"n": depth}]}
+        text = make_levels.dump(value)
+        self.assertEqual(json.loads(text), value)
+        for line in text.split("\n"):  # a line that does not open a spread value fits
+            self.assertTrue(len(line.rstrip(",")) <= 110 or line.endswith(("[", "{")), line)
 
 
 class TheSchool(unittest.TestCase):

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
+
 namespace hp {
 
 void Input::pressButton(std::string_view name) {
@@ -27,6 +29,32 @@ void Input::addAxisDelta(std::string_view name, float delta) {
         pendingDeltas_.emplace(std::string(name), delta);
     else
         it->second += delta;
+}
+
+void Input::touch(int id, Vec2 position, Touch::Phase phase) {
+    using P = Touch::Phase;
+    const bool waiting = std::any_of(laterTouches_.begin(), laterTouches_.end(),
+                                     [&](const TouchReport& r) { return r.id == id; });
+    if (waiting) {
+        laterTouches_.push_back({id, position, phase});
+        return;
+    }
+    auto it = std::find_if(pendingTouches_.begin(), pendingTouches_.end(),
+                           [&](const Touch& t) { return t.id == id; });
+    if (it == pendingTouches_.end()) {
+        if (phase != P::Ended) pendingTouches_.push_back({id, position, {}, P::Began});
+        return;
+    }
+    // A touch-down or a lift no frame has seen yet comes first.
+    if ((it->phase == P::Began && phase == P::Ended) || it->phase == P::Ended) {
+        laterTouches_.push_back({id, position, phase});
+        return;
+    }
+    if (it->phase != P::Began) {
+        it->delta = it->delta + (position - it->position);
+        it->phase = phase == P::Ended ? P::Ended : P::Moved;
+    }
+    it->position = position;
 }
 
 void Input::pointerButton(bool down) {
@@ -81,6 +109,9 @@ void Input::beginFrame() {
             t.phase = Touch::Phase::Stationary;
     std::erase_if(pendingTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (auto& t : pendingTouches_) t.delta = {};
+    std::vector<TouchReport> later;
+    later.swap(laterTouches_);
+    for (auto& r : later) touch(r.id, r.position, r.phase);
 }
 
 bool Input::getButton(std::string_view name) const {
@@ -108,6 +139,11 @@ float Input::getAxis(std::string_view name) const {
     if (auto it = axes_.find(name); it != axes_.end()) v += it->second;
     if (auto it = deltas_.find(name); it != deltas_.end()) v += it->second;
     return v;
+}
+
+float Input::pendingAxisDelta(std::string_view name) const {
+    auto it = pendingDeltas_.find(name);
+    return it == pendingDeltas_.end() ? 0.0f : it->second;
 }
 
 void Input::releaseAll() {

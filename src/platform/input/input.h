@@ -50,7 +50,17 @@ class Input {
     void addAxisDelta(std::string_view name, float delta);
     void setPointer(Vec2 position) { pendingPointer_ = position; }
     void pointerButton(bool down);
-    void setTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+    // Every finger at once, replacing those fed so far.
+    void setTouches(std::vector<Touch> touches) {
+        pendingTouches_ = std::move(touches);
+        laterTouches_.clear();
+    }
+    // One finger, as a device (or the runner's "touch") reports it: down, moved or lifted at `position`.
+    // Fingers are told apart by id, so several feeders each keep their own. A finger that touched down
+    // since the last frame shows as began in the next frame wherever it moved meanwhile; if it was also
+    // lifted, the lift shows the frame after. So no tap is lost, however short. A lift of a finger that
+    // is not down does nothing; a move of one touches it down.
+    void touch(int id, Vec2 position, Touch::Phase phase);
 
     // Called by the engine at the start of each frame.
     void beginFrame();
@@ -60,6 +70,9 @@ class Input {
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
     float getAxis(std::string_view name) const;
+    // Motion fed since this frame started, which the next frame reads (a look area's finger feeds it
+    // while the frame runs).
+    float pendingAxisDelta(std::string_view name) const;
     // Names of the buttons and keys held this frame, sorted (a play recorder reads them).
     std::vector<std::string> heldButtons() const;
     bool getKey(std::string_view key) const { return getButton(key); }
@@ -108,6 +121,14 @@ class Input {
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
     std::vector<bool> pendingPointerButtons_;
     std::vector<Touch> touches_, pendingTouches_;
+    // Touch reports that must wait for the next frame: the lift of a finger whose touch-down no frame
+    // has seen yet, and whatever comes after it for that finger.
+    struct TouchReport {
+        int id;
+        Vec2 position;
+        Touch::Phase phase;
+    };
+    std::vector<TouchReport> laterTouches_;
     bool pointerLocked_ = false, pointerVisible_ = true;
     InputDevice lastDevice_ = InputDevice::KeyboardMouse;
     std::vector<std::string> pendingKeys_, keysPressed_;

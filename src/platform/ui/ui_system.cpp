@@ -353,7 +353,7 @@ void UiSystem::handleContacts() {
                 b->pointerUp();
                 if (auto* still = pressed.get(); still && over && still->usable()) {
                     clickedFrame_ = engine().time().frameCount;
-                    if (onPointerClick) onPointerClick(still->gameObject());
+                    if (onPointerClick) onPointerClick(still->gameObject(), c.id);
                     still->click();
                 }
             }
@@ -372,6 +372,15 @@ void UiSystem::handleContacts() {
             }
         }
     }
+}
+
+std::vector<std::string> UiSystem::virtualButtonsHeldByFingers() const {
+    std::vector<std::string> out;
+    for (const Press& p : presses_)
+        if (const UiButton* b = p.button.get();
+            b && p.contactId != UiContact::kPointer && b->pressed() && !b->virtualButton.empty())
+            out.push_back(b->virtualButton);
+    return out;
 }
 
 void UiSystem::updatePads() {

@@ -88,8 +88,10 @@ class UiSystem final : public System {
     // counts only while it is not locked (a locked pointer is mouse look).
     std::vector<UiContact> contacts() const;
     // Told of each click a pointer or a finger made on a button (not the runner's, a key's or the focus's
-    // clicks): a play recorder writes them down.
-    std::function<void(GameObject& button)> onPointerClick;
+    // clicks), with the contact's id (UiContact::kPointer for the pointer): a play recorder writes them down.
+    std::function<void(GameObject& button, int contactId)> onPointerClick;
+    // The virtual buttons that buttons held down by fingers hold now (the interact button's "Fire1").
+    std::vector<std::string> virtualButtonsHeldByFingers() const;
 
     // --- keyboard and pad focus (ui_focus.cpp) ----------------------------------------------------------
     // While the pointer is free, the input layer's ui_nav buttons move a focus among the buttons of the

@@ -6,6 +6,7 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <LinearMath/btTransform.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,29 +56,26 @@ class PairRecords {
     btTransform& pose(std::uint32_t slot) { return poses_[slot]; }
     const btTransform& pose(std::uint32_t slot) const { return poses_[slot]; }
 
-    // Bullet numbers each broadphase proxy it makes; a body's proxy is bound to its slot once the body
-    // is in the world. Numbers are never reused, so a binding never goes stale: a proxy removed from the
-    // broadphase takes its pairs with it. Four bytes per proxy ever made.
-    void bind(const btBroadphaseProxy& proxy, std::uint32_t slot) {
-        const auto uid = static_cast<std::size_t>(proxy.m_uniqueId);
-        if (uid >= byProxy_.size()) byProxy_.resize(uid + 1 + uid / 2, kNoRecord);
-        byProxy_[uid] = slot;
+    // A body's broadphase proxy carries its slot: Bullet numbers each proxy it makes from its
+    // broadphase's counter, and addToWorld sets that counter so the number is the slot plus one. Slots
+    // are unique among the bodies alive and a body has one proxy at most, so Bullet's pair cache (which
+    // tells pairs apart by these numbers) stays sound, and finding a pair's records costs no lookup and
+    // no memory beyond the bodies alive, however often bodies leave and re-enter the broadphase.
+    static int proxyNumberOf(std::uint32_t slot) { return static_cast<int>(slot) + 1; }
+    static std::uint32_t slotOf(const btBroadphaseProxy& proxy) {
+        return static_cast<std::uint32_t>(proxy.m_uniqueId - 1);
     }
-    void unbind(const btBroadphaseProxy& proxy) {
-        const auto uid = static_cast<std::size_t>(proxy.m_uniqueId);
-        if (uid < byProxy_.size()) byProxy_[uid] = kNoRecord;
-    }
-    // kNoRecord for a proxy made but not bound yet (Bullet pairs a new proxy while adding it).
-    std::uint32_t slotOf(const btBroadphaseProxy& proxy) const {
-        const auto uid = static_cast<std::size_t>(proxy.m_uniqueId);
-        return uid < byProxy_.size() ? byProxy_[uid] : kNoRecord;
+
+    // Bytes held, for the backend's own accounting: it follows the bodies alive, not their history.
+    std::size_t bytes() const {
+        return tags_.capacity() * sizeof(PairTag) + poses_.capacity() * sizeof(btTransform) +
+               free_.capacity() * sizeof(std::uint32_t);
     }
 
   private:
     std::vector<PairTag> tags_;
     std::vector<btTransform> poses_;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> byProxy_;
 };
 
 }  // namespace hp::physics

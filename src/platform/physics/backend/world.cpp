@@ -302,21 +302,26 @@ void World::Impl::configureRigid(Body& b) {
 
 void World::Impl::addToWorld(Body& b) {
     const int group = static_cast<int>(layerBit(b.layer)), mask = static_cast<int>(layerMasks[b.layer]);
+    // The proxy Bullet makes now takes the next number of the broadphase's counter: its record's.
+    broadphase.m_gid = PairRecords::proxyNumberOf(b.record) - 1;
+    const auto numbered = [&b] {
+        if (b.object->getBroadphaseHandle()->m_uniqueId != PairRecords::proxyNumberOf(b.record))
+            throw std::logic_error("physics: Bullet's broadphase numbered a proxy on its own");
+    };
     if (b.rigid) {
         world.addRigidBody(b.rigid, group, mask);
-        records.bind(*b.object->getBroadphaseHandle(), b.record);
+        numbered();
         if (b.motion == Motion::Static) b.rigid->forceActivationState(ISLAND_SLEEPING);
         if (b.motion == Motion::Dynamic) simulated.push_back(b.id);
         return;
     }
     world.addCollisionObject(b.object.get(), group, mask);  // with its box as it stands
-    records.bind(*b.object->getBroadphaseHandle(), b.record);
+    numbered();
     b.object->forceActivationState(ISLAND_SLEEPING);
     markMoved(b, false);
 }
 
 void World::Impl::removeFromWorld(Body& b) {
-    if (const btBroadphaseProxy* proxy = b.object->getBroadphaseHandle()) records.unbind(*proxy);
     world.removeCollisionObject(b.object.get());
     std::erase(simulated, b.id);
     if (b.plain()) std::erase(awakePlain, b.object.get());
@@ -327,6 +332,47 @@ void World::Impl::refresh(Body& b) {
     if (wantsPlain(b) != b.plain()) remakeObject(b);
     configure(b);
     if (b.enabled) addToWorld(b);
+}
+
+void World::Impl::dropRefusedPairs(const btBroadphaseProxy* only) {
+    btOverlappingPairCache& cache = *broadphase.getOverlappingPairCache();
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> refused;
+    const int count = cache.getNumOverlappingPairs();
+    const btBroadphasePair* pairs = count ? cache.getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+        btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+        if (only && p0 != only && p1 != only) continue;
+        if (!pairFilter.needBroadphaseCollision(p0, p1)) refused.emplace_back(p0, p1);
+    }
+    for (const auto& [p0, p1] : refused) cache.removeOverlappingPair(p0, p1, &dispatcher);
+}
+
+namespace {
+// Offers the pair cache every proxy whose box meets a body's; the cache asks the pair filter and keeps
+// a pair that is already there as it is.
+struct PairMaker : btBroadphaseAabbCallback {
+    btOverlappingPairCache* cache = nullptr;
+    btBroadphaseProxy* self = nullptr;
+    int groups = 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy != self && (proxy->m_collisionFilterGroup & groups))
+            cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+};
+}  // namespace
+
+void World::Impl::pairUp(const Body& b, int groups) {
+    auto* proxy = static_cast<btDbvtProxy*>(b.object->getBroadphaseHandle());
+    if (!proxy) return;
+    PairMaker maker;
+    maker.cache = broadphase.getOverlappingPairCache();
+    maker.self = proxy;
+    maker.groups = groups;
+    // The box as filed in the broadphase tree, margins and all: Bullet pairs two bodies while these meet.
+    const btDbvtVolume& filed = proxy->leaf->volume;
+    broadphase.aabbTest(filed.Mins(), filed.Maxs(), maker);
 }
 
 void World::Impl::refreshBounds() {
@@ -364,8 +410,9 @@ void World::Impl::testTriggerPair(btBroadphasePair& pair, std::uint32_t slotA, s
                                                                              : hasPair(triggerPairs, key);
     bool now = was;
     // Neither side can have moved since the last step: the answer stands (Bullet's dispatcher skips such
-    // pairs too, and their old contacts stayed).
-    if (eitherMoved(a, pair, b)) {
+    // pairs too, and their old contacts stayed). A pair made since the last step is tested once all the
+    // same: two still bodies meet in a new pair when a change of layers or of who listens lets them.
+    if (mark == 0 || eitherMoved(a, pair, b)) {
         const auto* x = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* y = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         // Two parts of one rigid object never touch.
@@ -474,11 +521,17 @@ void World::setLayersCollide(int layerA, int layerB, bool collide) {
         masks[a] &= ~layerBit(b);
         masks[b] &= ~layerBit(a);
     }
+    // The bodies stay filed where they are: their proxies take the new masks, then the pairs follow.
+    impl_->bodies.forEach([&masks, a, b](Body& body) {
+        if ((body.layer == a || body.layer == b) && body.enabled)
+            body.object->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(masks[body.layer]);
+    });
+    if (!collide) {
+        impl_->dropRefusedPairs(nullptr);
+        return;
+    }
     impl_->bodies.forEach([this, a, b](Body& body) {
-        if ((body.layer == a || body.layer == b) && body.enabled) {
-            impl_->removeFromWorld(body);
-            impl_->addToWorld(body);
-        }
+        if (body.layer == a && body.enabled) impl_->pairUp(body, static_cast<int>(layerBit(b)));
     });
 }
 
@@ -590,11 +643,12 @@ void World::setListens(BodyId id, bool listens) {
     if (b.listens == listens) return;
     b.listens = listens;
     impl_->syncTag(b);
-    // Re-entering the broadphase asks the pair filter again; overlaps kept meanwhile carry on as stays.
-    if (b.enabled) {
-        impl_->removeFromWorld(b);
-        impl_->addToWorld(b);
-    }
+    // The pair filter is asked again for this body's pairs; overlaps kept meanwhile carry on as stays.
+    if (!b.enabled) return;
+    if (listens)
+        impl_->pairUp(b, static_cast<int>(kAllLayers));
+    else
+        impl_->dropRefusedPairs(b.object->getBroadphaseHandle());
 }
 
 bool World::listens(BodyId id) const {
@@ -879,6 +933,10 @@ bool World::moverGrounded(BodyId mover) const {
 
 std::size_t World::bodyCount() const {
     return impl_->bodies.size();
+}
+
+std::size_t World::pairRecordBytes() const {
+    return impl_->records.bytes();
 }
 
 }  // namespace hp::physics

@@ -106,6 +106,9 @@ class World {
     bool moverGrounded(BodyId mover) const;
 
     std::size_t bodyCount() const;
+    // Bytes kept for what the broadphase pairs read of each body: they follow the bodies alive, however
+    // often those were switched off and on, re-filed or reshaped.
+    std::size_t pairRecordBytes() const;
 
     struct Impl;
 

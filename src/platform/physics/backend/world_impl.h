@@ -177,13 +177,15 @@ struct World::Impl {
     // Brings a body's PairTag up to its flags and shape, and its pose copy up to its Bullet object.
     void syncTag(const Body& b);
     void syncPose(const Body& b) { records.pose(b.record) = b.object->getWorldTransform(); }
-    // The record of a proxy's body: one array read once it is bound, its Body's otherwise.
-    std::uint32_t recordOf(const btBroadphaseProxy& proxy) const {
-        const std::uint32_t slot = records.slotOf(proxy);
-        return slot != kNoRecord
-                   ? slot
-                   : bodyOf(static_cast<const btCollisionObject*>(proxy.m_clientObject))->record;
-    }
+    // The record of a proxy's body, read off the proxy's number (PairRecords::proxyNumberOf).
+    static std::uint32_t recordOf(const btBroadphaseProxy& proxy) { return PairRecords::slotOf(proxy); }
+    // Bring the broadphase pairs in line with the pair filter after a change of who listens or of which
+    // layers collide, without taking any body out of the broadphase (a body filed again gets a tight box
+    // and can lose a pair it kept within a hair). A pair that still passes keeps what it knew, so its
+    // overlap goes on as stays; one the filter now refuses is dropped (an overlap ends with a leave); one
+    // it now allows is made where the boxes meet, as Bullet makes pairs (an overlap starts with an enter).
+    void dropRefusedPairs(const btBroadphaseProxy* only);  // of `only`, or of every body when null
+    void pairUp(const Body& b, int groups);                // with the bodies on the layer bits `groups`
     // Whether either body of a pair may have moved since the last step, asking Bullet's objects last.
     bool eitherMoved(const PairTag& a, const btBroadphasePair& pair, const PairTag& b) const;
     void forgetPairs(BodyId id);
