@@ -76,10 +76,13 @@ bool touches(const LampReach& r, Vec3 centre, Vec3 half) {
 
 // How far `p` lies outside where the lamp's light is whole (its room less the edge).
 float outside(const LampReach& r, Vec3 p) {
-    const Vec3 lo = r.min + Vec3{r.edge, r.edge, r.edge}, hi = r.max - Vec3{r.edge, r.edge, r.edge};
-    const Vec3 in{std::clamp(p.x, lo.x, std::max(lo.x, hi.x)), std::clamp(p.y, lo.y, std::max(lo.y, hi.y)),
-                  std::clamp(p.z, lo.z, std::max(lo.z, hi.z))};
-    return distance(p, in);
+    auto beyond = [&](float v, float lo, float hi) {
+        return std::max(std::max(lo + r.edge - v, v - (hi - r.edge)), 0.0f);
+    };
+    const float dx = beyond(p.x, r.min.x, r.max.x), dy = beyond(p.y, r.min.y, r.max.y),
+                dz = beyond(p.z, r.min.z, r.max.z);
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    return d2 > 0.0f ? std::sqrt(d2) : 0.0f;  // most items are looked at inside the lamp's room
 }
 
 struct Candidate {
