@@ -67,7 +67,7 @@ void PlayRecorder::beforeFrame(double frameStart) {
 void PlayRecorder::afterFrame() {
     if (!inFrame_ || frames_.empty()) return;
     inFrame_ = false;
-    Input& in = game_.engine().input();
+    const Input& in = game_.engine().input();
     Frame& f = frames_.back();
     for (auto& name : in.heldButtons())
         if (!heldByFingers_.count(name)) f.buttons.insert(name);

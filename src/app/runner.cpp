@@ -128,7 +128,13 @@ int reportScriptProblems(const ScriptPlayer& player, const RunnerOptions& o) {
 
 int writeReport(GameHost& game, const RunnerOptions& o) {
     if (!o.report) return 0;
-    std::string text = game.report(o.watch).dump(2);
+    const nlohmann::json report = game.report(o.watch);
+    // A misspelt watch would only show as null.
+    for (auto& w : o.watch)
+        if (report["watch"][w].is_null())
+            std::cerr << "hallpass: --watch \"" << w << "\": no object or component by that name or type at "
+                      << "the end of the run\n";
+    std::string text = report.dump(2);
     if (*o.report == "-") {
         std::cout << text << "\n";
         return 0;

@@ -17,6 +17,16 @@ bool isButtonName(const std::string& n) {
     return n != "Horizontal" && n != "Vertical" && n != "Mouse X" && n != "Mouse Y";
 }
 
+// An action's time as the script gives it, which names the action in messages: "at 8 s", "6 s into Level2".
+std::string whenDue(const ScriptAction& a) {
+    std::ostringstream s;
+    if (a.scene.empty())
+        s << "at " << a.at << " s";
+    else
+        s << a.after << " s into " << a.scene;
+    return s.str();
+}
+
 Arg argFromJson(const nlohmann::json& j, ArgKind kind, Engine& engine) {
     if (j.is_null()) return {};
     switch (kind) {
@@ -60,15 +70,8 @@ size_t ScriptPlayer::pending() const {
 std::optional<std::string> ScriptPlayer::notReached() const {
     const size_t n = pending();
     if (n == 0 || firstPending_ >= actions_.size()) return std::nullopt;
-    const ScriptAction& a = actions_[firstPending_];
-    std::ostringstream s;
-    s << n << (n == 1 ? " action was" : " actions were")
-      << " not reached by the end of the run; the first is due ";
-    if (a.scene.empty())
-        s << "at " << a.at << " s";
-    else
-        s << a.after << " s into " << a.scene;
-    return s.str();
+    return std::to_string(n) + (n == 1 ? " action was" : " actions were") +
+           " not reached by the end of the run; the first is due " + whenDue(actions_[firstPending_]);
 }
 
 std::optional<double> ScriptPlayer::dueAt(size_t index) const {
@@ -82,13 +85,7 @@ std::optional<double> ScriptPlayer::dueAt(size_t index) const {
 }
 
 void ScriptPlayer::problem(const ScriptAction& a, const std::string& what, bool logged, bool fault) {
-    // Which action: its time, as the script gives it.
-    std::ostringstream when;
-    if (a.scene.empty())
-        when << "at " << a.at << " s";
-    else
-        when << a.after << " s into " << a.scene;
-    std::string line = when.str() + ": " + what;
+    std::string line = whenDue(a) + ": " + what;
     if (!logged) game_.engine().log().error("runner: " + line);
     if (fault) faults_.push_back(line);
     problems_.push_back(std::move(line));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -104,6 +105,10 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     DeviceInput devices(engine.input(), settings);
     devices.setWindowSize(size.x, size.y);
 
+    // What went wrong with the run's own outputs (the recording, the screenshot): exit code 2.
+    bool failed = false;
+    bool reachedLastFrame = false;
+    const auto screenshotAfter = std::filesystem::file_time_type::clock::now();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const double endAfter =
@@ -169,6 +174,7 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
         if (live) live->afterFrame();
         bool lastFrame = endAfter >= 0 && engine.time().unscaledTime >= endAfter;
         if (lastFrame && options.screenshot) game.render().requestScreenshot(*options.screenshot);
+        reachedLastFrame = reachedLastFrame || lastFrame;
         game.drawUi();
         debugView.draw(game.render().immediate(), game.render(),
                        static_cast<float>(game.render().screenWidth()),
@@ -194,7 +200,10 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
     }
     if (recorder) {
         std::string problem;
-        if (!recorder->write(*options.record, problem)) std::cerr << "hallpass: " << problem << "\n";
+        if (!recorder->write(*options.record, problem)) {
+            std::cerr << "hallpass: " << problem << "\n";
+            failed = true;
+        }
     }
     if (timedFrames > 1) {
         const double seconds = std::chrono::duration<double>(Clock::now() - timedFrom).count();
@@ -203,11 +212,24 @@ int runWindowed(const RunnerOptions& options, const char* argv0) {
                           std::to_string(static_cast<int>((timedFrames - 1) / seconds + 0.5)) + " fps");
     }
     engine.quit();
+    if (options.screenshot) {
+        // The render system logs why a shot failed; the run must not look like a success meanwhile.
+        std::error_code ec;
+        const auto shotTime = std::filesystem::last_write_time(*options.screenshot, ec);
+        if (ec || shotTime < screenshotAfter) {
+            std::cerr << "hallpass: no screenshot was written to " << *options.screenshot
+                      << (reachedLastFrame ? " (the log above says why)"
+                                           : ": the window closed before the run's last frame")
+                      << "\n";
+            failed = true;
+        }
+    }
     const int written = writeReport(game, options);
     const int played = reportScriptProblems(scripted, options);
     // A start scene with faults that no save fixed is still a scene that failed to load.
     if (engine.activeSceneName().empty()) return 1;
-    return written ? written : played;
+    if (written) return written;
+    return failed ? 2 : played;
 }
 
 }  // namespace hp

@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/touch_pad.h"
+#include "player/grim_raycast_manager.h"
 #include "player/hud_buttons.h"
 #include "player/throw_button_script.h"
 
@@ -23,6 +24,10 @@ void CloseUpControls::update(Engine& engine, bool viewOpen, GameObject* interact
         for (auto* throwButton : engine.findComponents<ThrowButtonScript>(true))
             stow(throwButton->gameObject());
         if (interactButton) stow(*interactButton);
+        // Nothing is aimed at in the close-up: the crosshair would sit on the model.
+        if (auto* ray = engine.findComponent<Grim_RaycastManager>())
+            for (GameObject* crosshair : {ray->normal_Crosshair.get(), ray->interact_Crosshair.get()})
+                if (crosshair) stow(*crosshair);
         open_ = true;
     }
     // Held every frame: nothing else may show them again while the view is open.

@@ -1,7 +1,8 @@
 // While the player looks at an item in the examine view, the on-screen controls that do nothing there
 // are put away: the movement pad and the run button (the player stands still), the interact button
-// (nothing is picked up or used from the close-up), the throw buttons and the aim pad (no throwing). The
-// look pad stays, since it turns the close-up, and so does the pause button.
+// (nothing is picked up or used from the close-up), the throw buttons and the aim pad (no throwing), and
+// the crosshair, which would sit on the model. The look pad stays, since it turns the close-up, and so do
+// the pause button and the examine button that closes the view.
 //
 // A control put away is faded out, lets touches through to what lies under it and presses nothing, not
 // even a script's click, through a canvas group of its own (one is added where it has none). When the

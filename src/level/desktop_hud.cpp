@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/host/services_system.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/touch_pad.h"
 #include "platform/ui/ui_text.h"
 #include "player/grim_raycast_manager.h"
 
@@ -18,6 +19,16 @@ std::string keyHintText(const PlayerSettings& settings, const std::string& actio
     if (key.empty()) return {};
     return key + "  " + b->label;
 }
+
+namespace {
+
+bool holdsLookPad(const GameObject& branch) {
+    for (const TouchPad* pad : branch.getComponentsInChildren<TouchPad>())
+        if (pad->kind == TouchPadKind::Look) return true;
+    return false;
+}
+
+}  // namespace
 
 bool DesktopHud::wantsPointerLock() const {
     const Input& in = engine().input();
@@ -46,7 +57,9 @@ void DesktopHud::onUpdate() {
                 // Faded out and letting touches through, but still usable: the runner's taps (and a
                 // script's click) work whatever the device.
                 group->setAlpha(touch ? 1.0f : 0.0f);
-                group->blocksRaycasts = touch;
+                // In the close-up the look pad turns the model; a free mouse turns nothing by itself, so
+                // there the pad takes the pointer as well and a desktop player drags the model round.
+                group->blocksRaycasts = touch || (closeUp_.stowing() && holdsLookPad(*o));
             }
 
     if (GameObject* hint = keyHint.get()) {

@@ -6,7 +6,8 @@
 //   fade out, letting touches through (a script's click still works), for keyboard, mouse and pad; each
 //   needs a CanvasGroup;
 // - while the examine view is open, the controls that do nothing in it are put away and come back as
-//   they were when it closes (`CloseUpControls`);
+//   they were when it closes (`CloseUpControls`); the look pad, which turns the close-up, takes the
+//   free pointer there too, so the model is dragged round with the mouse;
 // - `keyHint` shows the desktop key of the interact button ("E  Use") while `interactButton` is up
 //   and the player is not on a touch screen.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include "level/captions.h"
 #include "level/desktop_hud.h"
+#include "level/examine_control.h"
 #include "level/game_manager.h"
 #include "level/hud_feedback.h"
 #include "level/key_shortcut.h"
@@ -17,6 +18,7 @@ void registerLevelScripts(Registry& registry) {
     registry.add<loading>("loading");
     registry.add<KeyShortcut>("KeyShortcut");
     registry.add<DesktopHud>("DesktopHud");
+    registry.add<ExamineControl>("ExamineControl");
     registry.add<Captions>("Captions");
     registry.add<ObjectiveLine>("ObjectiveLine");
     registry.add<PickupToast>("PickupToast");

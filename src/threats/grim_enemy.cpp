@@ -8,6 +8,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "player/first_person_controller.h"
 #include "player/grim_dynamic_object.h"
 #include "threats/grim_hiding.h"
 
@@ -147,6 +148,11 @@ void Grim_Enemy::PlayerDetected() {
 bool Grim_Enemy::playerMovingOrGone() const {
     GameObject* p = player.get();
     if (!p) return true;
+    // The mover keeps reporting the velocity of its last move. A player whose controller is switched
+    // off (frozen by a catch) makes no more moves, so a catch made at a walk would otherwise leave the
+    // enemy walking on into the player's body, its caught camera inside the player.
+    if (auto* controller = p->getComponent<FirstPersonController>(); controller && !controller->enabled())
+        return false;
     auto* mover = p->getComponent<CharacterController>();
     if (!mover) return false;
     const Vec3 v = mover->velocity();

@@ -2,9 +2,13 @@
 // view with its delayed name reveal, notes, doors, food and batteries.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "action_scene.h"
 #include "level/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui_text.h"
 #include "player/grim_examine_rotation.h"
 #include "player/grim_interact_object.h"
@@ -245,6 +249,49 @@ TEST(Examine, ACloseUpFacesTheEyeTheSameWayWhicheverWayThePlayerFaces) {
     }
     EXPECT_FLOAT_EQ(turn->rootx, 150);  // the turns carry over from one look to the next
     EXPECT_FLOAT_EQ(turn->rooty, 100);
+}
+
+// The view's veil hangs between the close-up and the rest of the world: the model in front of it keeps
+// its own light, the scene behind it dims, and nothing is laid over the whole screen (the HUD, the item's
+// name among it, keeps its light too). It goes when the view closes.
+TEST(Examine, TheVeilHangsBehindTheCloseUpAndInFrontOfTheWorld) {
+    json item = itemObject("Trophy", "Examine", kInView, {{"ExaminableObject", "Trophy/CloseUp"}});
+    item["children"] =
+        json::array({{{"name", "CloseUp"}, {"active", false}, {"scale", v3({0.2f, 0.3f, 0.2f})}}});
+    ActionFixture f;
+    f.load(actionScene(item));
+    f.frames(1);
+    GameObject& eye = f.object("Player/CamHolder/Camera");
+    GameObject& closeUp = f.object("Trophy/CloseUp");
+    f.press("Fire2");
+    f.frames(1);
+    EXPECT_TRUE(f.game().render().immediate().empty()) << "something is drawn over the whole screen";
+    GameObject* veil = eye.getComponent<Grim_BlurEffect>()->veil();
+    ASSERT_NE(veil, nullptr);
+    ASSERT_TRUE(veil->activeInHierarchy());
+    const auto* sheet = veil->getComponent<MeshRenderer>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->unlit);
+    EXPECT_GT(sheet->color.a, 0.3f);
+    EXPECT_LT(sheet->color.a, 1.0f);  // see-through: the scene shows dimmed behind it
+    const Vec3 ahead = eye.transform().forward();
+    auto depth = [&](const GameObject& o) {
+        return dot(o.transform().position() - eye.transform().position(), ahead);
+    };
+    // The close-up's far side, however it is turned, is nearer than the veil; the item's own place (where
+    // the world is) is beyond it.
+    const float closeUpFar = depth(closeUp) + 0.5f * closeUp.transform().lossyScale().length();
+    EXPECT_LT(closeUpFar, depth(*veil));
+    EXPECT_LT(depth(*veil), 1.2f);
+    // It faces the eye and covers a wide screen at its distance (65 degrees high, 21:9).
+    // The quad shows its face along its -z.
+    EXPECT_LT(dot(veil->transform().rotation() * Vec3{0, 0, -1}, ahead), -0.99f)
+        << "the sheet is turned away";
+    const float halfHeight = depth(*veil) * std::tan(32.5f * kDegToRad);
+    EXPECT_GT(veil->transform().lossyScale().y / 2, halfHeight);
+    EXPECT_GT(veil->transform().lossyScale().x / 2, halfHeight * 21 / 9);
+    f.press("Fire2");
+    EXPECT_FALSE(veil->activeInHierarchy());
 }
 
 TEST(Examine, WithoutACloseUpModelTheViewIsRefused) {

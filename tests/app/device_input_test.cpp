@@ -219,6 +219,41 @@ TEST(DeviceInput, TheLastEventTellsWhichDeviceThePlayerUses) {
     EXPECT_EQ(d.input.lastDevice(), InputDevice::KeyboardMouse);
 }
 
+// Fingers go to the input layer one by one, in the UI's units; a finger held as the window loses focus
+// (no lift ever comes) is gone from the next frame, so the movement pad under it stops walking.
+TEST(DeviceInput, FingersArriveOneByOneAndGoWithTheFocus) {
+    Devices d;
+    d.devices.setWindowSize(2048, 1152);  // twice the UI's reference size
+    auto finger = [](InputEvent::Type type, std::int64_t id, Vec2 pixels) {
+        InputEvent e;
+        e.type = type;
+        e.finger = id;
+        e.position = pixels;
+        return e;
+    };
+    d.send(finger(InputEvent::Type::TouchDown, 4, {262, 890}));
+    d.send(finger(InputEvent::Type::TouchMove, 4, {262, 850}));  // before the frame: still a touch-down
+    d.send(finger(InputEvent::Type::TouchDown, 9, {1600, 600}));
+    d.frame();
+    ASSERT_EQ(d.input.touches().size(), 2u);
+    EXPECT_EQ(d.input.touches()[0].id, 4);
+    EXPECT_EQ(d.input.touches()[0].phase, Touch::Phase::Began);
+    EXPECT_EQ(d.input.touches()[0].position, (Vec2{131, 151}));
+    EXPECT_EQ(d.input.touches()[1].position, (Vec2{800, 276}));
+    d.send(finger(InputEvent::Type::TouchUp, 9, {1600, 600}));
+    d.frame();
+    ASSERT_EQ(d.input.touches().size(), 2u);
+    EXPECT_EQ(d.input.touches()[1].phase, Touch::Phase::Ended);
+    d.frame();
+    ASSERT_EQ(d.input.touches().size(), 1u);
+    EXPECT_EQ(d.input.touches()[0].phase, Touch::Phase::Stationary);
+    InputEvent lost;
+    lost.type = InputEvent::Type::FocusLost;
+    d.send(lost);
+    d.frame();
+    EXPECT_TRUE(d.input.touches().empty());
+}
+
 TEST(PlayerSettingsStore, EverySettingComesBackFromTheStoreAsWritten) {
     test::TempFolder dir;
     PlayerSettings s;

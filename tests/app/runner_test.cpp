@@ -21,6 +21,18 @@ TEST(Runner, ReportHasTheAgreedTopLevelFields) {
     EXPECT_EQ(report["frames"], 30);
     EXPECT_NEAR(report["unscaledTime"].get<double>(), 0.5, 1e-6);
     EXPECT_EQ(report["watch"]["Main Camera"]["path"], "Main Camera");
+
+    // A watch of nothing shows as null, and standard error says so.
+    std::string out;
+    report =
+        runHallpass({"--headless", "--scene", "1", "--frames", "3", "--watch", "Main Camra"}, &code, &out);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(report["watch"]["Main Camra"].is_null());
+    EXPECT_NE(
+        out.find("hallpass: --watch \"Main Camra\": no object or component by that name or type at the end "
+                 "of the run"),
+        std::string::npos)
+        << out;
 }
 
 TEST(Runner, ScriptedTeleportShowsInTheWatch) {

@@ -22,6 +22,24 @@ TEST(WindowedRun, ReportGoesToTheFileItNames) {
     EXPECT_EQ(out.find("\"visibleTexts\""), std::string::npos);  // nothing of it on standard output
 }
 
+// A screenshot into a folder that is not there: the run says so and exits 2 rather than 0.
+TEST(WindowedRun, AScreenshotThatCannotBeWrittenExitsWithTwo) {
+    TempDir dir;
+    const auto shot = dir.path() / "no-such-folder" / "shot.png";
+    int code = -1;
+    std::string out;
+    runHallpass({"--scene", "Level1", "--seconds", "0.5", "--screenshot", shot.string()}, &code, &out);
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_NE(
+        out.find("hallpass: no screenshot was written to " + shot.string() + " (the log above says why)"),
+        std::string::npos)
+        << out;
+    const auto good = dir.path() / "shot.png";
+    runHallpass({"--scene", "Level1", "--seconds", "0.5", "--screenshot", good.string()}, &code, &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_TRUE(std::filesystem::exists(good)) << out;
+}
+
 TEST(WindowedRun, HelpDescribesEveryFlagTheControlsAndTheDataFolder) {
     std::string out;
     int code = -1;

@@ -1,17 +1,21 @@
-// Level 10, looking at the class photo in the examine view: the on-screen controls that do nothing there
-// (the movement pad, the run, interact and throw buttons, the aim pad) are put away, while the look pad
-// still turns the close-up and the pause button stays. A tap or a click where the throw button was, or
-// the throw key, throws nothing. Closing the view brings every control back as it was, on a touch screen
-// and with keys and mouse alike.
+// Level 10, looking at the class photo in the examine view (opened with the examine button on a touch
+// screen, with F otherwise): the on-screen controls that do nothing there
+// (the movement pad, the run, interact and throw buttons, the aim pad, the crosshair) are put away, while the
+// look pad still turns the close-up (dragged with the mouse on a desktop) and the pause button stays. A tap
+// or a click where the throw button was, or the throw key, throws nothing. Closing the view brings every
+// control back as it was, on a touch screen and with keys and mouse alike.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "app/runner_script.h"
+#include "level/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/touch_pad.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 #include "player/grim_examine_rotation.h"
 #include "player/grim_raycast_manager.h"
 #include "player/throw_button_script.h"
@@ -23,13 +27,12 @@ namespace {
 
 const char* const kThrowButton = "Throwing/ThrowButtonCanvas/ThrowButton";
 const char* const kArm = "PlayerStart/Player/CamHolder/Camera/ThrowAnimation";
-const char* const kControls[] = {"MyUI/Controls/MovementPad",
-                                 "MyUI/Controls/LookPad",
-                                 "MyUI/Controls/AimPad",
-                                 "MyUI/InteractButton",
-                                 "MyUI/RunButton",
-                                 "MyUI/PauseButton",
-                                 kThrowButton};
+const char* const kExamineButton = "MyUI/ExamineButton";
+const char* const kControls[] = {"MyUI/Controls/MovementPad", "MyUI/ExamineButton",
+                                 "Canvas/NormalCrosshair",    "Canvas/InteractCrosshair",
+                                 "MyUI/Controls/LookPad",     "MyUI/Controls/AimPad",
+                                 "MyUI/InteractButton",       "MyUI/RunButton",
+                                 "MyUI/PauseButton",          kThrowButton};
 
 void steer(GameFixture& f, const std::string& line, float seconds) {
     auto parsed = parseRunnerScript("[" + line + "]");
@@ -67,9 +70,17 @@ class CloseUpControlsTest : public ::testing::TestWithParam<InputDevice> {
         ThrowButtonScript::isAiming = false;
     }
     UiSystem& screen() { return *f.game().ui(); }
-    // Seen and there to be pressed: drawn, taking touches and not locked.
+    // There to be used: a button drawn, taking touches and not locked; a pad (the look pad draws nothing)
+    // what a finger or the pointer on it steers.
     bool usable(const std::string& path) {
-        const auto node = screen().nodeOf(f.object(path));
+        GameObject& control = f.object(path);
+        if (auto* pad = control.getComponent<TouchPad>()) {
+            const auto r = screen().screenRectOf(control);
+            // A quarter in from its top left corner, clear of the buttons drawn over the look pad.
+            return r && screen().padAt(UiSystem::screenToInput({r->x + r->width / 4, r->y + r->height / 4},
+                                                               screen().screenSize())) == pad;
+        }
+        const auto node = screen().nodeOf(control);
         return node && node->alpha > 0 && node->blocksRaycasts && node->interactable;
     }
     std::map<std::string, bool> controls() {
@@ -91,6 +102,36 @@ class CloseUpControlsTest : public ::testing::TestWithParam<InputDevice> {
         f.engine().input().setTouches({});
         f.frames(1);
     }
+    // A finger (on a touch screen) or the mouse with its button held (otherwise) moved from `from` to `to`.
+    void drag(Vec2 from, Vec2 to) {
+        Input& in = f.engine().input();
+        if (GetParam() == InputDevice::Touch) {
+            touch(5, from, Touch::Phase::Began);
+            touch(5, to, Touch::Phase::Moved, to - from);
+            touch(5, to, Touch::Phase::Ended);
+            in.setTouches({});
+        } else {
+            in.setPointer(from);
+            in.pointerButton(true);
+            f.frames(1);
+            in.setPointer(to);
+            f.frames(1);
+            in.pointerButton(false);
+        }
+        f.frames(2);
+    }
+    // The examine button's tap on a touch screen, the F key otherwise.
+    void examine() {
+        if (GetParam() == InputDevice::Touch) {
+            const auto r = screen().screenRectOf(f.object(kExamineButton));
+            ASSERT_TRUE(r.has_value()) << "no examine button on screen";
+            tap(UiSystem::screenToInput({r->x + r->width / 2, r->y + r->height / 2}, screen().screenSize()));
+        } else {
+            press("Fire2");
+        }
+        f.frames(1);
+    }
+    std::string label() { return f.component<UiText>("MyUI/ExamineButton/Label").text; }
     bool throwing() { return ThrowButtonScript::isAiming || f.component<ThrowingScript>(kArm).isThrowing; }
     GameFixture f;
 };
@@ -103,17 +144,22 @@ TEST_P(CloseUpControlsTest, OnlyWhatWorksInTheCloseUpShowsAndAllComesBackAsItWas
         EXPECT_TRUE(before.at("MyUI/RunButton"));
     }
     EXPECT_TRUE(before.at(kThrowButton));
+    EXPECT_TRUE(before.at("Canvas/InteractCrosshair"));  // on the photo
     const auto throwRect = screen().screenRectOf(f.object(kThrowButton));
     ASSERT_TRUE(throwRect.has_value());
     const Vec2 throwSpot = UiSystem::screenToInput(
         {throwRect->x + throwRect->width / 2, throwRect->y + throwRect->height / 2}, screen().screenSize());
 
-    press("Fire2");
+    // On a touch screen the examine button opens the view, else F does.
+    EXPECT_EQ(before.at(kExamineButton), onTouch);
+    EXPECT_EQ(label(), "EXAMINE");
+    examine();
     ASSERT_TRUE(Grim_RaycastManager::ExaminingObject) << "the class photo is not in view";
     f.frames(1);
     for (const char* path : kControls) {
         const std::string p = path;
-        const bool stays = p == "MyUI/PauseButton" || (p == "MyUI/Controls/LookPad" && onTouch);
+        const bool stays =
+            p == "MyUI/PauseButton" || p == "MyUI/Controls/LookPad" || (p == kExamineButton && onTouch);
         EXPECT_EQ(usable(p), stays) << p << " in the close-up";
     }
     for (const std::string& text : screen().visibleTexts()) EXPECT_NE(text, "THROW");
@@ -130,23 +176,19 @@ TEST_P(CloseUpControlsTest, OnlyWhatWorksInTheCloseUpShowsAndAllComesBackAsItWas
     f.frames(2);
     EXPECT_FALSE(throwing()) << "the throw key let go";
 
-    if (onTouch) {
-        // The look pad still turns the close-up.
-        auto& turn = f.component<Grim_ExamineRotation>("PlayerStart/Player/CamHolder/Camera");
-        const float rootx = turn.rootx;
-        touch(5, {800, 300}, Touch::Phase::Began);
-        touch(5, {860, 300}, Touch::Phase::Moved, {60, 0});
-        f.frames(2);
-        touch(5, {860, 300}, Touch::Phase::Ended);
-        f.engine().input().setTouches({});
-        f.frames(1);
-        EXPECT_NE(turn.rootx, rootx);
-    }
+    // The look pad still turns the close-up: a finger, or the mouse dragging it round.
+    auto& turn = f.component<Grim_ExamineRotation>("PlayerStart/Player/CamHolder/Camera");
+    const float rootx = turn.rootx;
+    drag({600, 430}, {660, 430});
+    EXPECT_GT(turn.rootx, rootx);
 
-    press("Fire2");
+    // The same button closes it.
+    EXPECT_EQ(label(), "CLOSE");
+    examine();
     ASSERT_FALSE(Grim_RaycastManager::ExaminingObject);
     f.frames(1);
     EXPECT_EQ(controls(), before);
+    EXPECT_EQ(label(), "EXAMINE");
     if (onTouch) {
         // The throw button presses again: a finger on it aims.
         touch(6, throwSpot, Touch::Phase::Began);
@@ -162,6 +204,24 @@ INSTANTIATE_TEST_SUITE_P(Devices, CloseUpControlsTest,
 
 // An aim held when the view opens ends there, without a throw, and the aim pad and reticle go with it;
 // letting the key go after the view has closed throws nothing either.
+// The examine button is up only while there is a close-up to open or to close: not while the view is on
+// something without one, and not once the level is over.
+TEST(CloseUpControls, TheExamineButtonIsUpOnlyWhereThereIsACloseUp) {
+    GameFixture f;
+    standAtTheClassPhoto(f);
+    f.engine().input().setLastDevice(InputDevice::Touch);
+    f.frames(2);
+    GameObject& button = f.object(kExamineButton);
+    EXPECT_TRUE(button.activeInHierarchy());
+    steer(f, R"({"at": 0, "lookat": "PrincipalsNote"})", 1.0f);  // a note: read, not examined
+    EXPECT_FALSE(button.activeInHierarchy());
+    steer(f, R"({"at": 0, "lookat": "ClassPhoto"})", 1.0f);
+    EXPECT_TRUE(button.activeInHierarchy());
+    f.engine().findComponent<GameManager>()->GotCaught();
+    f.frames(2);
+    EXPECT_FALSE(button.activeInHierarchy());
+}
+
 TEST(CloseUpControls, AnAimHeldWhenTheViewOpensEndsWithoutAThrow) {
     ThrowButtonScript::isAiming = false;
     GameFixture f;

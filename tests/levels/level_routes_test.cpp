@@ -29,6 +29,14 @@ struct Route {
 };
 
 const Route kRoutes[] = {
+    // Level 1: the locker key, the notebook from the locker it opens, the east hiding locker while the
+    // teacher turns, then out through the entrance hall.
+    {"Level1", "Level1-win.json", Ends::Won, nullptr, 36, 0},
+    {"Level1", "Level1-win.json", Ends::Won, nullptr, 36, 0.5},
+    // ... walking straight down the corridor at her.
+    {"Level1", "Level1-caught.json", Ends::Failed, "You got caught.", 20, 0},
+    // ... hidden in the west locker until the five minutes are up.
+    {"Level1", "Level1-timeout.json", Ends::Failed, "You ran out of time.", 312, 0},
     // Level 2: the three pickups in the teacher's first nap.
     {"Level2", "Level2-win.json", Ends::Won, nullptr, 34, 0},
     {"Level2", "Level2-win.json", Ends::Won, nullptr, 34, 0.5},

@@ -195,6 +195,64 @@ TEST(PhysicsQueriesApi, EditsOfLongStillCollidersApplyWithinFourSteps) {
     EXPECT_NEAR(hit->distance, 4.9f, 1e-3f);
 }
 
+// A long-still wall moved by a script, each way a script can move one: after the next step a ray finds it
+// where it now stands, whichever quarter of the still colliders that step reads in turn.
+TEST(PhysicsQueriesApi, ALongStillWallMovedAnyWayIsFoundAfterTheNextStep) {
+    enum class How { Itself, Parent, Grandparent, UnderANewParent, ParentUnderANewRoot };
+    struct Case {
+        const char* what;
+        How how;
+    };
+    const Case kCases[] = {
+        {"the wall itself", How::Itself},
+        {"its parent", How::Parent},
+        {"its parent's parent", How::Grandparent},
+        {"the wall put under another object, which then moves", How::UnderANewParent},
+        {"its parent put under another root, which then moves", How::ParentUnderANewRoot},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        PhysicsEngine p;
+        GameObject& root = p.object("Root", {0, 0, 0});
+        GameObject& group = p.object("Group", {0, 0, 0}, &root);
+        GameObject& shelf = p.object("Shelf", {1, 0, 0});
+        GameObject& wall = p.object("Wall", {3, 0, 0}, &group);
+        p.box(wall, {0.2f, 2, 2});
+        for (int i = 1; i < 8; ++i)
+            p.box(p.object("Post", {-3, 0, 4.0f * static_cast<float>(i)}), {0.2f, 2, 2});
+        float x = 3;
+        for (int k = 0; k < 5; ++k) {
+            p.frames(60 + k);  // long still again, so each move falls in another quarter's step
+            x += 1;
+            switch (c.how) {
+                case How::Itself:
+                    wall.transform().setPosition({x, 0, 0});
+                    break;
+                case How::Parent:
+                    group.transform().setLocalPosition({x - 3, 0, 0});
+                    break;
+                case How::Grandparent:
+                    root.transform().setLocalPosition({x - 3, 0, 0});
+                    break;
+                case How::UnderANewParent:
+                case How::ParentUnderANewRoot:
+                    // The shelf stands at x = 1: under it the wall is at 1 + 3 = 4, which is x the first
+                    // time.
+                    if (k == 0)
+                        (c.how == How::UnderANewParent ? wall : group).setParent(&shelf, false);
+                    else
+                        shelf.transform().setPosition({x - 3, 0, 0});
+                    break;
+            }
+            p.frames(1);
+            const auto hit = p.physics().raycast({0, 0, 0}, {1, 0, 0}, 20);
+            ASSERT_TRUE(hit) << "move " << k;
+            EXPECT_EQ(hit->gameObject, &wall) << "move " << k;
+            EXPECT_NEAR(hit->distance, x - 0.1f, 1e-3f) << "move " << k;
+        }
+    }
+}
+
 // --- rigid bodies --------------------------------------------------------------------------------------
 
 TEST(PhysicsRigidbody, ForceModes) {

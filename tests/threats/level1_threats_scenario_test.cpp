@@ -49,6 +49,14 @@ TEST(Level1Threats, WalkingIntoTheTeachersSightUnhiddenIsCaught) {
     const json& teacher = report["watch"]["T_CorridorTeacher"];
     EXPECT_TRUE(teacher["components"]["Grim_Enemy"]["followingPlayer"].get<bool>());
     EXPECT_TRUE(teacher["components"]["Animator"]["parameterValues"]["Attack"].get<bool>());
+    // ... and stops in front of them, a body's width away, so her caught camera shows the player: the
+    // player was caught at a walk, but a frozen player goes nowhere and she does not walk into them.
+    const json& player = report["watch"]["Player"]["position"];
+    const double apart = std::hypot(player[0].get<double>() - teacher["position"][0].get<double>(),
+                                    player[2].get<double>() - teacher["position"][2].get<double>());
+    EXPECT_GT(apart, 0.8) << "she stands inside the player";
+    EXPECT_LT(apart, 1.8);
+    EXPECT_FALSE(teacher["components"]["NavMeshAgent"]["enabled"].get<bool>());
 }
 
 TEST(Level1Threats, WaitingInAHidingLockerWhileTheTeacherPassesIsNotCaught) {

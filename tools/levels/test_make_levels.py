@@ -271,6 +271,31 @@ class TheSchool(unittest.TestCase):
                        "Detention", "Entrance"):
             self.assertIn(needed, names)
 
+    def test_no_part_of_the_schools_furniture_takes_a_name_a_route_looks_for(self):
+        # a route finds what it looks at or walks to by name ("Phone", "LockPick"), and the first object of
+        # that name wins: a desk phone in the reception desk once took the place of Level 2's phone
+        def names(objects):
+            for o in objects:
+                if "name" in o:
+                    yield o["name"]
+                yield from names(o.get("children", []))
+
+        sought = set()
+        for folder in (os.path.join(make_levels.ROOT, top, "routes") for top in ("assets", "examples")):
+            for route in sorted(os.listdir(folder)):
+                with open(os.path.join(folder, route)) as f:
+                    actions = json.load(f)
+                for action in actions["actions"] if isinstance(actions, dict) else actions:
+                    for key in ("lookat", "walkto", "click", "teleport"):
+                        if isinstance(action.get(key), str) and "/" not in action[key]:
+                            sought.add(action[key])
+        self.assertIn("Phone", sought)
+        plan = make_levels.read_plan(os.path.join(make_levels.HERE, "school.txt"))
+        for prefab in sorted({p["prefab"] for p in plan.props + plan.decor if "prefab" in p}):
+            with open(os.path.join(make_levels.PREFABS, prefab + ".json")) as f:
+                parts = set(names(json.load(f).get("children", [])))
+            self.assertEqual(parts & sought, set(), prefab)
+
 
 if __name__ == "__main__":
     unittest.main()

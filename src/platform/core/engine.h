@@ -138,11 +138,14 @@ class Engine {
     // Goes up whenever any object's componentsVersion() does: a module that keeps what it found on many
     // objects checks this one count first and each object's own only when it moved.
     std::uint64_t componentChanges() const { return componentChanges_; }
+    // Goes up whenever a watched transform (Transform::watch) or one it hangs under changes.
+    std::uint64_t watchedTransformChanges() const { return watchedTransformChanges_; }
 
   private:
     // Bookkeeping the hierarchy and the components keep up to date; nothing outside core calls it.
     friend class GameObject;
     friend class Component;
+    friend class Transform;
     void componentWentLive(Component& c);
     void componentWentDormant(Component& c);
     void queueStart(Component& c);
@@ -203,6 +206,7 @@ class Engine {
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
     std::uint64_t componentChanges_ = 0;
+    std::uint64_t watchedTransformChanges_ = 0;
     bool inFrame_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/core/transform.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace hp {
@@ -9,17 +10,36 @@ const Transform* Transform::parentTransform() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::changed() {
+    ++ownChanges_;
+    if (watched_) ++owner_->engine().watchedTransformChanges_;
+}
+
+void Transform::markDirty() {
+    changed();
+    if (!watched_) return;
+    // The new parent and those above it take on the watch.
+    watched_ = false;
+    watch();
+}
+
+void Transform::watch() {
+    // Every transform above a watched one is watched, so the walk ends at the first that already is.
+    for (GameObject* o = owner_; o && !o->transform().watched_; o = o->parent())
+        o->transform().watched_ = true;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++ownChanges_;
+    changed();
 }
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
-    ++ownChanges_;
+    changed();
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
-    ++ownChanges_;
+    changed();
 }
 
 Mat4 Transform::localToWorld() const {

@@ -56,16 +56,24 @@ class Transform {
     // Changes whenever this transform or any ancestor changes: modules compare it to sync their copies.
     std::uint64_t changeCount() const;
     // Called by the hierarchy when the parent changes.
-    void markDirty() { ++ownChanges_; }
+    void markDirty();
+    // From now on a change of this transform or of any it hangs under (now or after a change of parent)
+    // also moves the engine's count of watched changes (Engine::watchedTransformChanges): a module that
+    // copies hundreds of still transforms learns from that one count that none of them moved. Never
+    // undone; a watch that outlives its reason only costs a count now and then.
+    void watch();
 
   private:
     const Transform* parentTransform() const;
+    void changed();
     // The owner (the way to the parent) and the change count first: changeCount() reads only these.
     GameObject* owner_;
     std::uint64_t ownChanges_ = 1;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // Set on a watched transform and on every transform above it.
+    bool watched_ = false;
 };
 
 }  // namespace hp

@@ -152,6 +152,8 @@ void Input::releaseAll() {
     axes_.clear();
     pendingDeltas_.clear();
     if (pointerHeld_) pendingPointerButtons_.push_back(false);
+    pendingTouches_.clear();
+    laterTouches_.clear();
 }
 
 }  // namespace hp

@@ -100,7 +100,9 @@ class Input {
     void noteKeyPressed(std::string_view name) { pendingKeys_.emplace_back(name); }
     const std::vector<std::string>& keysPressed() const { return keysPressed_; }
 
-    // Forgets every held button and axis (focus loss).
+    // Forgets every held button and axis, and every finger (focus loss: the screen sends no lift for a
+    // finger held as the game goes to the background). A finger forgotten is gone, not lifted, so the
+    // button under it is not clicked and the pad under it lets go.
     void releaseAll();
 
   private:

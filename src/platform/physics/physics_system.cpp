@@ -372,6 +372,7 @@ void PhysicsSystem::createBody(Collider& c) {
             world_.ignoreCollision(t.body, t.rigidbody->body_, true);
         }
     }
+    if (t.role == Role::Static) c.gameObject().transform().watch();
     t.change = tr.changeCount();
     c.body_ = t.body;
     std::uint32_t slot = 0;
@@ -432,17 +433,22 @@ void PhysicsSystem::destroyBody(Tracked& t) {
 void PhysicsSystem::syncToBodies() {
     // Everything that moves or is simulated is read every step. Static colliders are hundreds and
     // rarely change, so each step reads a quarter of them in turn, plus every one that changed lately
-    // (a door that swings is read every step while it moves).
+    // (a door that swings is read every step while it moves). The others are read only if a script may
+    // have moved one: their transforms are watched, and unless the engine's count of watched changes
+    // moved since the last step, none of them did.
     // Nothing here makes colliders, so the records stay where they are.
     Tracked* const records = tracked_.data();
     const std::size_t count = tracked_.size();
     const std::size_t slice = staticPollSlice_;
     const std::uint64_t componentChanges = engine().componentChanges();
+    const std::uint64_t staticMoves = engine().watchedTransformChanges();
+    const bool staticsStill = staticMoves == staticMovesSeen_;
+    staticMovesSeen_ = staticMoves;
     staticPollSlice_ = (staticPollSlice_ + 1) % kStaticPollSlices;
     for (std::size_t i = 0; i < count; ++i) {
         Tracked& t = records[i];
         if (t.role == Role::Static && t.hotSteps == 0 && i % kStaticPollSlices != slice &&
-            (!t.live() || t.transform->changeCount() == t.change))
+            (!t.live() || staticsStill || t.transform->changeCount() == t.change))
             continue;
         if (!t.live()) continue;
         refreshListeners(t, componentChanges);

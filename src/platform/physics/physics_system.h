@@ -97,6 +97,9 @@ class PhysicsSystem : public System {
     static constexpr std::size_t kStaticPollSlices = 4;
     static constexpr int kHotSteps = 50;
     std::size_t staticPollSlice_ = 0;
+    // The engine's count of changes of watched transforms at the last step: the static colliders' own
+    // and those they hang under are watched, so while it stands none of them moved.
+    std::uint64_t staticMovesSeen_ = ~0ull;
     bool manifoldTriggers_ = false;
     std::vector<physics::TriggerEvent> triggerEvents_;  // this step's, copied: callbacks may change the world
 };

@@ -514,6 +514,7 @@ Vec3 World::gravity() const {
 void World::setLayersCollide(int layerA, int layerB, bool collide) {
     auto& masks = impl_->layerMasks;
     const int a = layerA & 31, b = layerB & 31;
+    if (layersCollide(a, b) == collide) return;  // the masks are symmetric: nothing changes
     if (collide) {
         masks[a] |= layerBit(b);
         masks[b] |= layerBit(a);
