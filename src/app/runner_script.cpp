@@ -33,6 +33,7 @@ constexpr ExtraKey kExtraKeys[] = {
     {"op", ScriptAction::Kind::Call},           {"arg", ScriptAction::Kind::Call},
     {"position", ScriptAction::Kind::Teleport}, {"yaw", ScriptAction::Kind::Teleport},
     {"finger", ScriptAction::Kind::Touch},      {"phase", ScriptAction::Kind::Touch},
+    {"offset", ScriptAction::Kind::Touch},
 };
 const ActionKey& keyOf(ScriptAction::Kind kind) {
     for (const ActionKey& k : kActionKeys)
@@ -220,13 +221,25 @@ std::optional<std::string> readActions(json j, const std::string& file,
                 break;
             case K::Touch: {
                 const Vec2 screen = kUiReferenceResolution;
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                    return at("touch") + "\"touch\" takes [x, y] on the screen";
-                act.screen = {v[0].get<float>(), v[1].get<float>()};
-                if (act.screen.x < 0 || act.screen.x > screen.x || act.screen.y < 0 ||
-                    act.screen.y > screen.y)
+                auto pair = [](const json& p, Vec2& out) {
+                    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                        return false;
+                    out = {p[0].get<float>(), p[1].get<float>()};
+                    return true;
+                };
+                if (v.is_string() && !v.get<std::string>().empty()) {
+                    act.target = v.get<std::string>();
+                    if (a.contains("offset") && !pair(a["offset"], act.offset))
+                        return at("offset") + "\"offset\" takes [dx, dy] from the element's middle";
+                } else if (!pair(v, act.screen)) {
+                    return at("touch") + "\"touch\" takes [x, y] on the screen, or a UI element's path";
+                } else if (a.contains("offset")) {
+                    return at("offset") + "\"offset\" goes with a UI element's path, not with [x, y]";
+                } else if (act.screen.x < 0 || act.screen.x > screen.x || act.screen.y < 0 ||
+                           act.screen.y > screen.y) {
                     return at("touch") + "[x, y] must lie on the screen: x from 0 to 1024, y from 0 to 576 " +
                            "(from the bottom left)";
+                }
                 if (a.contains("finger")) {
                     const json& f = a["finger"];
                     if (!f.is_number_integer() || f.get<int>() < 0 || f.get<int>() > kMaxScriptFinger)

@@ -10,7 +10,8 @@
 //   {"at": 7, "lookat": [x, y, z]} or {"lookat": "ObjectName"}    turn the view toward a point
 //   {"at": 8, "pause": true}, {"at": 9, "resume": true}       app focus lost and back
 //   {"at": 10, "touch": [x, y], "finger": 0, "phase": "down"}  a finger on the screen (1024 x 576 units,
-//                                                            origin bottom left): "down", "move", "up"
+//                                                            origin bottom left): "down", "move", "up";
+//   {"at": 10, "touch": "MyUI/Controls/MovementPad", "offset": [0, 70]}   or at a UI element's middle
 //   {"play": "Level1-win.json"}                              the actions of a route in this script's folder,
 //                                                            in this place, each with its own time
 // Instead of "at", an action may say {"scene": "Level2", "after": 6, ...}: once the actions before it
@@ -43,9 +44,11 @@ struct ScriptAction {
     bool hasPoint = false;  // walkto/lookat/teleport given as a point
     std::optional<float> yaw;
     Vec2 look;
-    // touch: where on the screen (the UI's reference units, origin bottom left), which finger, and
-    // whether it touches down there, moves there or lifts there.
+    // touch: where on the screen (the UI's reference units, origin bottom left; or `target`'s middle,
+    // when it names a UI element, moved by `offset`), which finger, and whether it touches down there,
+    // moves there or lifts there.
     Vec2 screen;
+    Vec2 offset;
     int finger = 0;
     Touch::Phase touchPhase = Touch::Phase::Moved;
 };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game_host.h"
+#include "platform/ui/ui_system.h"
 
 namespace hp {
 
@@ -198,11 +199,24 @@ void ScriptPlayer::apply(const ScriptAction& a, double due) {
             // The steering has logged it already.
             if (auto fault = game_.steer(a)) problem(a, *fault, true);
             break;
-        case K::Touch:
+        case K::Touch: {
+            Vec2 place = a.screen;
+            if (!a.target.empty()) {
+                GameObject* element = e.findIncludingInactive(a.target);
+                if (!element) return problem(a, "no UI element \"" + a.target + "\" to touch");
+                UiSystem* ui = game_.ui();
+                const auto rect = ui ? ui->screenRectOf(*element) : std::nullopt;
+                // Not laid out now (hidden): like a tap where nothing shows, no fault of the script.
+                if (!rect) return problem(a, "\"" + a.target + "\" is not on the screen now", false, false);
+                place = UiSystem::screenToInput({rect->x + rect->width / 2, rect->y + rect->height / 2},
+                                                ui->screenSize()) +
+                        a.offset;
+            }
             // A finger says the player is on a phone: the HUD shows its touch controls.
             in.setLastDevice(InputDevice::Touch);
-            in.touch(kScriptFingerIds + a.finger, a.screen, a.touchPhase);
+            in.touch(kScriptFingerIds + a.finger, place, a.touchPhase);
             break;
+        }
         case K::Pause:
             e.setAppPaused(true);
             break;

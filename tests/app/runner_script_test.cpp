@@ -38,10 +38,11 @@ TEST(RunnerScript, TouchesNameTheirFingerAndWhatItDoes) {
       {"at": 1, "touch": [131, 131], "phase": "down"},
       {"at": 1.1, "touch": [131, 200.5]},
       {"at": 1.2, "touch": [700, 300], "finger": 2, "phase": "down"},
-      {"at": 2, "touch": [1024, 576], "finger": 2, "phase": "up"}])");
+      {"at": 2, "touch": [1024, 576], "finger": 2, "phase": "up"},
+      {"at": 3, "touch": "MyUI/Controls/MovementPad", "offset": [0, 70]}])");
     auto* list = std::get_if<std::vector<ScriptAction>>(&r);
     ASSERT_NE(list, nullptr) << std::get<std::string>(r);
-    ASSERT_EQ(list->size(), 4u);
+    ASSERT_EQ(list->size(), 5u);
     using P = Touch::Phase;
     const struct {
         Vec2 screen;
@@ -58,6 +59,9 @@ TEST(RunnerScript, TouchesNameTheirFingerAndWhatItDoes) {
         EXPECT_EQ(a.finger, expected[i].finger) << i;
         EXPECT_EQ(a.touchPhase, expected[i].phase) << i;
     }
+    // Or at a UI element's middle, moved by an offset.
+    EXPECT_EQ((*list)[4].target, "MyUI/Controls/MovementPad");
+    EXPECT_EQ((*list)[4].offset, (Vec2{0, 70}));
 }
 
 TEST(RunnerScript, ActionsMayBeTimedFromASceneLoad) {
@@ -115,8 +119,12 @@ TEST(RunnerScript, BadActionsAreNamed) {
          "script: /0/after: \"after\" must be seconds since the scene loaded (0 or more)"},
         {R"([{"after": 2, "press": "Fire1"}])",
          "script: /0/scene: \"scene\" must name the scene that \"after\" is timed from"},
-        {R"([{"at": 1, "touch": "MyUI/InteractButton"}])",
-         "script: /0/touch: \"touch\" takes [x, y] on the screen"},
+        {R"([{"at": 1, "touch": true}])",
+         "script: /0/touch: \"touch\" takes [x, y] on the screen, or a UI element's path"},
+        {R"([{"at": 1, "touch": "MyUI/Controls/MovementPad", "offset": 70}])",
+         "script: /0/offset: \"offset\" takes [dx, dy] from the element's middle"},
+        {R"([{"at": 1, "touch": [10, 10], "offset": [0, 70]}])",
+         "script: /0/offset: \"offset\" goes with a UI element's path, not with [x, y]"},
         {R"([{"at": 1, "touch": [1025, 10]}])",
          "script: /0/touch: [x, y] must lie on the screen: x from 0 to 1024, y from 0 to 576 (from the "
          "bottom "

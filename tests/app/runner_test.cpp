@@ -99,6 +99,7 @@ TEST(Runner, ActionsThatCannotBeAppliedAreNamedAndExitWithTwo) {
         {"at": 0.2, "click": "MyUI/NoSuchButton"},
         {"at": 0.3, "walkto": "Nowhere"},
         {"at": 0.4, "call": "Ghost", "op": "Vanish"},
+        {"at": 0.42, "touch": "MyUI/NoSuchPad", "phase": "down"},
         {"scene": "Level1", "after": 0.45, "teleport": "Nobody", "position": [0, 0, 0]},
         {"scene": "Level1", "after": 30, "press": "Fire1"}])");
     std::string out;
@@ -111,18 +112,22 @@ TEST(Runner, ActionsThatCannotBeAppliedAreNamedAndExitWithTwo) {
              ": at 0.2 s: no button \"MyUI/NoSuchButton\" to click",
              ": at 0.3 s: walkto: no object \"Nowhere\"",
              ": at 0.4 s: no object or component \"Ghost\" to call Vanish on",
+             ": at 0.42 s: no UI element \"MyUI/NoSuchPad\" to touch",
              ": 0.45 s into Level1: no object \"Nobody\" to teleport",
              ": 1 action was not reached by the end of the run; the first is due 30 s into Level1",
          })
         EXPECT_NE(out.find("hallpass: " + wrong.string() + line), std::string::npos) << line << "\n" << out;
 
-    auto early = writeFile(dir.path(), "early.json",
-                           R"([{"at": 0.1, "click": "MyUI/InteractButton"}, {"at": 9, "press": "Fire1"}])");
+    auto early = writeFile(
+        dir.path(), "early.json",
+        R"([{"at": 0.1, "click": "MyUI/InteractButton"}, {"at": 0.2, "touch": "MyUI/InteractButton"},
+                               {"at": 9, "press": "Fire1"}])");
     runHallpass({"--headless", "--scene", "Level1", "--seconds", "0.5", "--script", early.string()}, &code,
                 &out);
     EXPECT_EQ(code, 0) << out;
     for (const std::string line :
          {": at 0.1 s: button \"MyUI/InteractButton\" cannot be clicked now",
+          ": at 0.2 s: \"MyUI/InteractButton\" is not on the screen now",
           ": 1 action was not reached by the end of the run; the first is due at 9 s"})
         EXPECT_NE(out.find("hallpass: " + early.string() + line), std::string::npos) << line << "\n" << out;
 }

@@ -2,7 +2,7 @@
 // thumb slid forward on the movement pad (its middle at [131, 131], full speed 70 up), a second finger
 // sweeping right on the look area. It plays the same at 30, 60 and 144 frames a second: the pad walks by
 // where the thumb is, the look area turns by how far the finger slid, not by frames. The HUD shows its
-// touch controls once a finger is down.
+// touch controls once a finger is down. Touches on named elements land where their places are.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +28,20 @@ constexpr const char* kRoute = R"([
     {"at": 8.5, "touch": [131, 201], "phase": "up"}
 ])";
 
+// The same, with the places given as the UI elements they are on (their middles, the thumb's slide as an
+// offset from the pad's middle): it must end the same way.
+constexpr const char* kNamedRoute = R"([
+    {"at": 6.0, "touch": "MyUI/IntroPanel/Window/StartButton", "phase": "down"},
+    {"at": 6.1, "touch": "MyUI/IntroPanel/Window/StartButton", "phase": "up"},
+    {"at": 7.0, "touch": "MyUI/Controls/MovementPad", "phase": "down"},
+    {"at": 7.05, "touch": "MyUI/Controls/MovementPad", "offset": [0, 70]},
+    {"at": 7.2, "touch": [700, 300], "finger": 1, "phase": "down"},
+    {"at": 7.3, "touch": [760, 300], "finger": 1},
+    {"at": 7.4, "touch": [820, 300], "finger": 1},
+    {"at": 7.5, "touch": [820, 300], "finger": 1, "phase": "up"},
+    {"at": 8.5, "touch": "MyUI/Controls/MovementPad", "offset": [0, 70], "phase": "up"}
+])";
+
 struct Pose {
     Vec3 start;
     Vec3 end;
@@ -41,10 +55,10 @@ float yawOf(const GameObject& o) {
     return std::atan2(f.x, f.z) * kRadToDeg;
 }
 
-Pose play(float fps) {
+Pose play(float fps, const char* route = kRoute) {
     GameFixture f(1);
     f.loadScene("Level1");
-    auto parsed = parseRunnerScript(kRoute);
+    auto parsed = parseRunnerScript(route);
     EXPECT_TRUE(std::holds_alternative<std::vector<ScriptAction>>(parsed)) << std::get<std::string>(parsed);
     ScriptPlayer script(f.game(), std::get<std::vector<ScriptAction>>(parsed));
     Engine& e = f.engine();
@@ -85,6 +99,10 @@ TEST(TouchRoute, AHandWrittenRoutePlaysTheSameAtEveryFrameRate) {
             << ", " << at60.end.z;
         EXPECT_NEAR(other.turned, at60.turned, 1.0f) << fps << " fps";
     }
+    const Pose named = play(60, kNamedRoute);
+    EXPECT_TRUE(named.started);
+    EXPECT_LT(distance(named.end, at60.end), 0.01f) << "ended at " << named.end.x << ", " << named.end.z;
+    EXPECT_NEAR(named.turned, at60.turned, 0.1f);
 }
 
 }  // namespace
