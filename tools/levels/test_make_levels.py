@@ -271,6 +271,24 @@ class TheSchool(unittest.TestCase):
                        "Detention", "Entrance"):
             self.assertIn(needed, names)
 
+    def test_the_schools_furniture_collides_as_the_box_it_is_placed_in(self):
+        # a furniture line's size is the collider the player and the navmesh meet: the prefab's root is one
+        # plain box collider (scaled to that size) and none of its parts collides or is tagged
+        def parts(objects):
+            for o in objects:
+                yield o
+                yield from parts(o.get("children", []))
+
+        plan = make_levels.read_plan(os.path.join(make_levels.HERE, "school.txt"))
+        for prefab in sorted({p["prefab"] for p in plan.props if "prefab" in p}):
+            with open(os.path.join(make_levels.PREFABS, prefab + ".json")) as f:
+                root = json.load(f)
+            self.assertEqual(root["components"], [{"type": "BoxCollider"}], prefab)
+            for part in parts(root.get("children", [])):
+                types = {c["type"] for c in part.get("components", [])}
+                self.assertEqual(types - {"MeshRenderer"}, set(), "%s/%s" % (prefab, part["name"]))
+                self.assertNotIn("tag", part, "%s/%s" % (prefab, part["name"]))
+
     def test_no_part_of_the_schools_furniture_takes_a_name_a_route_looks_for(self):
         # a route finds what it looks at or walks to by name ("Phone", "LockPick"), and the first object of
         # that name wins: a desk phone in the reception desk once took the place of Level 2's phone
