@@ -2,13 +2,20 @@
 // renderer alone and through the render system from scene components, on the null and the GL device.
 // The "Textured" cases give every box a repeating surface texture and the directional light shadows (a
 // floor under them catches them): the school's look at high quality. "SchoolLamps" adds a level's 36
-// ceiling lamps over the boxes, so each box picks its four from many.
+// ceiling lamps over the boxes, so each box picks its four from many; "Walls" puts the lamps in a grid of
+// walled rooms with box colliders, so the render system also watches the walls and each lamp's light
+// stops at its room. BM_LampReach_SchoolRooms is the work of finding every lamp's room once (at load,
+// or for the lamps near a wall that moved).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/register_physics.h"
 #include "platform/render/gl_render_device.h"
+#include "platform/render/lamp_reach.h"
 #include "platform/render/null_render_device.h"
 #include "platform/render/render_system.h"
 #include "platform/window/window.h"
@@ -96,10 +103,38 @@ void frameRendererFrame(benchmark::State& state, std::unique_ptr<RenderDevice> d
     state.counters["instances"] = stats.instances;
 }
 
+// The lamps' rooms: 9 m by 14 m, walls 0.5 m thick and 3 m high on one floor, a lamp in each middle.
+Vec3 schoolLamp(int i) {
+    return {static_cast<float>(i % 9) * 9 - 36, 3, 6 + static_cast<float>(i / 9) * 14};
+}
+struct WallBox {
+    Vec3 centre, size;
+    bool walkable = false;
+};
+std::vector<WallBox> schoolRooms(int lamps) {
+    const int rows = (lamps + 8) / 9;
+    const float depth = 14.0f * static_cast<float>(rows);
+    std::vector<WallBox> walls = {{{0, -1.7f, -1 + depth / 2}, {90, 0.2f, depth + 2}, true}};
+    for (int k = 0; k <= 9; ++k)
+        walls.push_back({{-40.5f + 9.0f * k, 1.5f, -1 + depth / 2}, {0.5f, 6, depth}});
+    for (int j = 0; j <= rows; ++j) walls.push_back({{0, 1.5f, -1 + 14.0f * j}, {81, 6, 0.5f}});
+    return walls;
+}
+
 void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device, bool textured = false,
-                 int schoolLamps = 0) {
+                 int schoolLamps = 0, bool walls = false) {
     Engine engine;
     registerRenderTypes(engine.registry());
+    if (walls) {
+        registerPhysicsTypes(engine.registry());
+        engine.addSystem(std::make_unique<PhysicsSystem>());
+        for (const WallBox& w : schoolRooms(schoolLamps)) {
+            GameObject& o = engine.createObject("Wall");
+            o.transform().setPosition(w.centre);
+            o.transform().setLocalScale(w.size);
+            o.addComponent<BoxCollider>().walkable = w.walkable;
+        }
+    }
     RenderSystemSettings settings;
     settings.screenWidth = kW;
     settings.screenHeight = kH;
@@ -121,8 +156,7 @@ void systemFrame(benchmark::State& state, std::unique_ptr<RenderDevice> device, 
     }
     for (int i = 0; i < schoolLamps; ++i) {
         GameObject& l = engine.createObject("Lamp" + std::to_string(i));
-        l.transform().setPosition(
-            {static_cast<float>(i % 9) * 9 - 36, 3, 6 + static_cast<float>(i / 9) * 14});
+        l.transform().setPosition(schoolLamp(i));
         l.addComponent<Light>().range = 9.6f;
     }
     GameObject& level = engine.createObject("Level");
@@ -179,6 +213,19 @@ void BM_RenderSystem_Null_TexturedShadowsSchoolLamps(benchmark::State& state) {
     systemFrame(state, std::make_unique<NullRenderDevice>(), true, 36);
 }
 
+void BM_RenderSystem_Null_TexturedShadowsSchoolLampsWalls(benchmark::State& state) {
+    systemFrame(state, std::make_unique<NullRenderDevice>(), true, 36, true);
+}
+
+void BM_LampReach_SchoolRooms(benchmark::State& state) {
+    std::vector<StaticBox> boxes;
+    for (const WallBox& w : schoolRooms(36))
+        boxes.push_back({w.centre, w.size * 0.5f, Quat::identity(), w.walkable, nullptr});
+    for (auto _ : state)
+        for (int i = 0; i < 36; ++i) benchmark::DoNotOptimize(lampReach(schoolLamp(i), 9.6f, boxes));
+    state.counters["walls"] = static_cast<double>(boxes.size());
+}
+
 void BM_RenderSystem_GL_TexturedShadows(benchmark::State& state) {
     GlWindow gl;
     auto device = gl.device();
@@ -189,6 +236,8 @@ void BM_RenderSystem_GL_TexturedShadows(benchmark::State& state) {
 BENCHMARK(BM_FrameRenderer_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_Null_TexturedShadows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_Null_TexturedShadowsSchoolLamps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystem_Null_TexturedShadowsSchoolLampsWalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LampReach_SchoolRooms)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_GL_TexturedShadows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystem_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameRenderer_GL)->Unit(benchmark::kMicrosecond);

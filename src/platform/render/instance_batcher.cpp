@@ -137,7 +137,7 @@ PreparedView InstanceBatcher::prepare(const RenderView& view) {
     const LightViewer viewer{eye, eye + ahead * kLightFocusDistance};
     splitLights(view, eye, planes, sceneLights_, pointLights_);
     pointInfo_.clear();
-    for (const LightData& l : pointLights_) pointInfo_.push_back({l.position, l.range});
+    for (const LightData& l : pointLights_) pointInfo_.push_back({l.position, l.range, l.reach});
     const int slots = view.quality == RenderQuality::Low ? kLowQualityLightsPerInstance : kLightsPerInstance;
     for (int i = 0; i < view.itemCount; ++i) {
         const DrawItem& item = view.items[i];

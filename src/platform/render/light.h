@@ -3,6 +3,7 @@
 // it (light_picker.h).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -33,7 +34,13 @@ class Light : public Component {
 
   private:
     friend class RenderSystem;
+    friend class LampReachTracker;
     bool registered_ = false;
+    // A point lamp's room (lamp_reach.h), and what it was worked out for.
+    LampReach reach_;
+    Vec3 reachFrom_;
+    float reachRange_ = -1.0f;
+    std::uint64_t reachGeneration_ = 0;
 };
 
 // The lights a camera pass shades with when there are more than `max`: directional lights first, then

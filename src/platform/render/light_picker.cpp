@@ -31,6 +31,17 @@ struct OrientedBox {
         return false;
     }
 
+    // Half size of the world box round it, along each world axis.
+    Vec3 worldHalf() const {
+        Vec3 e;
+        for (int i = 0; i < 3; ++i) {
+            e.x += std::abs(axis[i].x) * half[i];
+            e.y += std::abs(axis[i].y) * half[i];
+            e.z += std::abs(axis[i].z) * half[i];
+        }
+        return e;
+    }
+
     Vec3 nearestPoint(Vec3 p) const {
         Vec3 d = p - centre;
         Vec3 q = centre;
@@ -58,6 +69,22 @@ OrientedBox boxOf(const Mat4& model, Vec3 halfExtent) {
     return b;
 }
 
+bool touches(const LampReach& r, Vec3 centre, Vec3 half) {
+    return centre.x + half.x > r.min.x && centre.x - half.x < r.max.x && centre.y + half.y > r.min.y &&
+           centre.y - half.y < r.max.y && centre.z + half.z > r.min.z && centre.z - half.z < r.max.z;
+}
+
+// How far `p` lies outside where the lamp's light is whole (its room less the edge).
+float outside(const LampReach& r, Vec3 p) {
+    auto beyond = [&](float v, float lo, float hi) {
+        return std::max(std::max(lo + r.edge - v, v - (hi - r.edge)), 0.0f);
+    };
+    const float dx = beyond(p.x, r.min.x, r.max.x), dy = beyond(p.y, r.min.y, r.max.y),
+                dz = beyond(p.z, r.min.z, r.max.z);
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    return d2 > 0.0f ? std::sqrt(d2) : 0.0f;  // most items are looked at inside the lamp's room
+}
+
 struct Candidate {
     float score;  // distance from the box's point nearest the focus, in parts of the light's range
     int index;
@@ -72,6 +99,7 @@ InstanceLights pickInstanceLights(std::span<const PointLightInfo> lights, const 
     if (slots == 0 || lights.empty()) return out;
     const OrientedBox box = boxOf(model, halfExtent);
     const Vec3 seen = box.nearestPoint(viewer.focus);
+    const Vec3 worldHalf = box.worldHalf();
     float eyeLocal[3];
     box.local(viewer.eye, eyeLocal);
     // The best slots + 1 candidates, kept sorted; the extra one is the first left out.
@@ -86,7 +114,9 @@ InstanceLights pickInstanceLights(std::span<const PointLightInfo> lights, const 
         if ((l.position - box.centre).lengthSquared() >= around * around) continue;
         if ((box.nearestPoint(l.position) - l.position).lengthSquared() >= l.range * l.range) continue;
         if (flatFaces && !box.sharesAFace(eyeLocal, l.position)) continue;
-        Candidate c{distance(l.position, seen) / l.range, static_cast<int>(i)};
+        if (!touches(l.reach, box.centre, worldHalf)) continue;
+        Candidate c{(distance(l.position, seen) + kOutsideRoomPenalty * outside(l.reach, seen)) / l.range,
+                    static_cast<int>(i)};
         if (kept == keep && c.score >= best[kept - 1].score) continue;
         int at = kept < keep ? kept++ : kept - 1;
         while (at > 0 && best[at - 1].score > c.score) {

@@ -4,15 +4,19 @@
 // lights (the sun, the moon, the flashlight) shade the whole view and are not chosen here.
 //
 // Ranking: the lights that reach the item's box at all (for a box, from in front of a face the player
-// can see), nearest (in parts of their range) to the point of the box closest to where the player looks
-// (a few metres ahead of the eye) first. When more lights reach it than it has slots, the kept ones fade
-// out as the first one left out catches up with them, so a lamp trading places with another as the
-// player walks dims to nothing before it goes and nothing pops.
+// can see; and only those whose room, lamp_reach.h, holds some of it), nearest (in parts of their range)
+// to the point of the box closest to where the player looks (a few metres ahead of the eye) first. A
+// lamp whose room does not hold that point counts as farther by kOutsideRoomPenalty times the way from
+// the point to where the lamp's light is whole, so on a floor running under a wall the lamps of the room the
+// player looks into come first. When more lights reach it than it has slots, the kept ones fade out as the
+// first one left out catches up with them, so a lamp trading places with another as the player walks dims to
+// nothing before it goes and nothing pops.
 #pragma once
 
 #include <span>
 
 #include "platform/core/math.h"
+#include "platform/render/render_types.h"
 
 namespace hp {
 
@@ -25,6 +29,9 @@ inline constexpr int kMaxPointLights = 64;
 // A kept light is at full strength once the first light left out is this much of its range farther.
 inline constexpr float kLightFadeWidth = 0.15f;
 
+// How much farther a lamp counts for each metre the point the player looks at lies outside its room.
+inline constexpr float kOutsideRoomPenalty = 4.0f;
+
 // How far ahead of the eye the point lies that lights are ranked by: a lamp behind the player matters
 // less than one over the floor in front.
 inline constexpr float kLightFocusDistance = 2.0f;
@@ -36,8 +43,12 @@ struct LightViewer {
 };
 
 struct PointLightInfo {
+    PointLightInfo() = default;
+    PointLightInfo(Vec3 at, float reachMetres, LampReach room = {})
+        : position(at), range(reachMetres), reach(room) {}
     Vec3 position;
     float range = 10.0f;
+    LampReach reach;  // its room: an item wholly outside it is not lit by it
 };
 
 // The slots of one instance: indices into the view's point lights and their weights (0: slot unused,

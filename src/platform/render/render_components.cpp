@@ -77,6 +77,7 @@ LightData Light::data() const {
     d.range = range;
     d.spotAngle = spotAngle;
     d.shadows = shadows;
+    if (type == LightType::Point) d.reach = reach_;
     return d;
 }
 

@@ -215,6 +215,7 @@ void RenderSystem::snapshot() {
         s.item.material = resolveMaterial(*r);
         s.layer = r->gameObject().layer();
     }
+    lampReach_.update(engine(), lights_);
     allLights_.clear();
     for (Light* l : lights_) allLights_.push_back(l->data());
 
@@ -394,6 +395,7 @@ void RenderSystem::afterSceneLoad() {
 
 void RenderSystem::beforeSceneUnload() {
     scene_ = SceneRenderSettings{};
+    lampReach_.reset();
 }
 
 }  // namespace hp

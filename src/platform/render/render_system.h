@@ -13,6 +13,7 @@
 #include "platform/core/system.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_renderer.h"
+#include "platform/render/lamp_reach_tracker.h"
 #include "platform/render/light.h"
 #include "platform/render/light_picker.h"
 #include "platform/render/mesh_renderer.h"
@@ -77,6 +78,8 @@ class RenderSystem : public System {
     Camera* mainCamera() const;
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
+    // Where each point lamp's light stops (its room), kept up to date for every frame drawn.
+    const LampReachTracker& lampReach() const { return lampReach_; }
     std::size_t rendererCount() const { return renderers_.size(); }
 
     // --- screen-space drawing -------------------------------------------------------------------------
@@ -158,6 +161,7 @@ class RenderSystem : public System {
     std::uint64_t nextCameraOrder_ = 1;
     std::vector<SnapItem> items_;
     std::vector<LightData> allLights_;
+    LampReachTracker lampReach_;
     std::vector<SnapView> views_;
     std::size_t viewCount_ = 0;
     UiDrawList ui_, immediate_, overlay_;

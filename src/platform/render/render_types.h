@@ -47,6 +47,15 @@ enum class LightType : int { Directional = 0, Point = 1, Spot = 2 };
 inline constexpr int kMaxSceneLights = 2;
 inline constexpr int kMaxLights = 8;
 
+// A world box (axis-aligned) a point lamp's light stays in, its room (lamp_reach.h): the light reaches
+// zero at the faces and is whole from `edge` inside them. The default box is as good as none.
+struct LampReach {
+    Vec3 min{-1e6f, -1e6f, -1e6f};
+    Vec3 max{1e6f, 1e6f, 1e6f};
+    float edge = 0.5f;
+    constexpr bool operator==(const LampReach&) const = default;
+};
+
 struct LightData {
     LightType type = LightType::Directional;
     Vec3 position;             // world, point and spot
@@ -56,6 +65,7 @@ struct LightData {
     float range = 10.0f;      // point and spot: light reaches zero at this distance
     float spotAngle = 30.0f;  // full cone angle in degrees
     bool shadows = false;     // directional and spot: casts shadows (the first such light of a view does)
+    LampReach reach;          // point: the box its light stays in
 };
 
 enum class FogMode : int { Linear = 0, Exponential = 1, ExponentialSquared = 2 };

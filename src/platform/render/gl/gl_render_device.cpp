@@ -16,6 +16,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/shader_preamble.h"
+#include "platform/render/lamp_reach.h"
 #include "platform/render/light_picker.h"
 #include "platform/render/mesh_builder.h"
 
@@ -566,6 +567,8 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
     gl_.Uniform4fv(scene.uniform(gl_, "uLightColor"), kMaxSceneLights, col);
     const int points = std::min(static_cast<int>(prepared.pointLights.size()), kMaxPointLights);
     std::array<float, kMaxPointLights * 4> pointPos{}, pointCol{};
+    std::array<float, kMaxPointLights * 4> roomMin{};
+    std::array<float, kMaxPointLights * 3> roomMax{};
     for (int i = 0; i < points; ++i) {
         const LightData& l = prepared.pointLights[i];
         pointPos[i * 4 + 0] = l.position.x;
@@ -575,9 +578,21 @@ void GlRenderDevice::drawView(const PreparedView& prepared) {
         pointCol[i * 4 + 0] = l.color.r * l.intensity;
         pointCol[i * 4 + 1] = l.color.g * l.intensity;
         pointCol[i * 4 + 2] = l.color.b * l.intensity;
+        // In units of the lamp's soft edge, as the shader measures.
+        const float perMetre = 1.0f / std::max(l.reach.edge, kThinnestLampEdge);
+        const Vec3 lo = l.reach.min * perMetre, hi = l.reach.max * perMetre;
+        roomMin[i * 4 + 0] = lo.x;
+        roomMin[i * 4 + 1] = lo.y;
+        roomMin[i * 4 + 2] = lo.z;
+        roomMin[i * 4 + 3] = perMetre;
+        roomMax[i * 3 + 0] = hi.x;
+        roomMax[i * 3 + 1] = hi.y;
+        roomMax[i * 3 + 2] = hi.z;
     }
     gl_.Uniform4fv(scene.uniform(gl_, "uPointPosition"), kMaxPointLights, pointPos.data());
     gl_.Uniform4fv(scene.uniform(gl_, "uPointColor"), kMaxPointLights, pointCol.data());
+    gl_.Uniform4fv(scene.uniform(gl_, "uPointRoomMin"), kMaxPointLights, roomMin.data());
+    gl_.Uniform3fv(scene.uniform(gl_, "uPointRoomMax"), kMaxPointLights, roomMax.data());
     const FogSettings& fog = view.scene.fog;
     gl_.Uniform1i(scene.uniform(gl_, "uFogMode"), fog.enabled ? static_cast<int>(fog.mode) : -1);
     const float fogColor[3] = {fog.color.r, fog.color.g, fog.color.b};

@@ -40,13 +40,13 @@ out vec4 vEmission;
 out vec4 vShadow;
 out float vFoot;
 flat out vec4 vPointPosition[HP_POINT_SLOTS];
-flat out vec3 vPointColor[HP_POINT_SLOTS];
+flat out vec4 vPointColor[HP_POINT_SLOTS];  // rgb; w: which of the view's lights (for its room)
 void main() {
     // This instance's point lights, looked up once per vertex rather than per fragment.
     for (int k = 0; k < HP_POINT_SLOTS; ++k) {
         int i = clamp(int(iLights[k] + 0.5), 0, HP_MAX_POINT_LIGHTS - 1);
         vPointPosition[k] = uPointPosition[i];
-        vPointColor[k] = uPointColor[i].rgb * iLightWeights[k];
+        vPointColor[k] = vec4(uPointColor[i].rgb * iLightWeights[k], float(i));
     }
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -88,7 +88,11 @@ in vec4 vEmission;
 in vec4 vShadow;
 in float vFoot;
 flat in vec4 vPointPosition[HP_POINT_SLOTS];
-flat in vec3 vPointColor[HP_POINT_SLOTS];
+flat in vec4 vPointColor[HP_POINT_SLOTS];
+// Each point light's room (its light stops at the walls), in units of its soft edge: the light is whole
+// from one unit inside the box and gone at its faces.
+uniform vec4 uPointRoomMin[HP_MAX_POINT_LIGHTS];  // xyz: the box's low corner; w: 1 / edge in metres
+uniform vec3 uPointRoomMax[HP_MAX_POINT_LIGHTS];
 uniform vec3 uAmbient;
 uniform vec3 uEye;  // the camera in the world: fog goes by the distance from it
 // The lights of the whole view: suns and spots.
@@ -146,12 +150,17 @@ void main() {
         if (i == uShadowLight) attenuation *= shadow;
         direct += uLightColor[i].rgb * (max(dot(n, toLight), 0.0) * attenuation);
     }
-    // The instance's point lights: a fixed count, no branches (an unused slot has no colour).
+    // The instance's point lights: a fixed count, no branches (an unused slot has no colour). Each
+    // fades out across the edge of its room: the nearest face of the box decides.
     for (int k = 0; k < HP_POINT_SLOTS; ++k) {
         vec3 d = vPointPosition[k].xyz - vWorld;
         float inverseDist = inversesqrt(max(dot(d, d), 1e-8));
         float reach = clamp(1.0 - vPointPosition[k].w / inverseDist, 0.0, 1.0);
-        direct += vPointColor[k] * (max(dot(n, d * inverseDist), 0.0) * reach * reach);
+        int i = int(vPointColor[k].w);
+        vec3 units = vWorld * uPointRoomMin[i].w;
+        vec3 inside = min(units - uPointRoomMin[i].xyz, uPointRoomMax[i] - units);
+        float room = clamp(min(inside.x, min(inside.y, inside.z)), 0.0, 1.0);
+        direct += vPointColor[k].rgb * (max(dot(n, d * inverseDist), 0.0) * reach * reach * room);
     }
     light += direct * mix(0.7, 1.0, foot);
     vec3 color = base.rgb * light + vEmission.rgb;
