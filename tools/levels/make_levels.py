@@ -506,7 +506,9 @@ WIRING_KEYS = {"number", "title", "comment", "intro", "objectives", "time", "tim
                "uiComponents"}
 
 
-def level_scene(plan, wiring, where):
+def level_scene(plan, wiring, where, schools=None):
+    """A level's scene. `schools`, when given, keeps the school built for each floor plan (levels that wall
+    up the same doorways share one), which nothing changes once built."""
     unknown = sorted(set(wiring) - WIRING_KEYS)
     if unknown:
         raise PlanError("%s: unknown key '%s'" % (where, unknown[0]))
@@ -569,7 +571,13 @@ def level_scene(plan, wiring, where):
                                         "orthographicSize": 14, "depth": -1}]})
     objects.append({"name": "Main Camera", "comment": "the level's music source; the player's camera draws the view",
                     "components": [{"type": "AudioSource", "playOnAwake": False}]})
-    objects.append(school_objects(plan))
+    if schools is None:
+        objects.append(school_objects(plan))
+    else:
+        key = tuple(plan.grid)
+        if key not in schools:
+            schools[key] = school_objects(plan)
+        objects.append(schools[key])
     doors = door_objects(plan, wiring.get("doors", []), where)
     if doors:
         objects.append(doors)
@@ -684,6 +692,7 @@ def wiring_files(levels_dir):
 def build_all(levels_dir, plan_path):
     plan = read_plan(plan_path)
     out = {}
+    schools = {}
     for name in wiring_files(levels_dir):
         path = os.path.join(levels_dir, name)
         where = shown(path)
@@ -694,7 +703,7 @@ def build_all(levels_dir, plan_path):
             raise PlanError("%s: not valid JSON: %s" % (where, e))
         if wiring.get("number") != int(name[5:-5]):
             raise PlanError("%s: \"number\" must be %s" % (where, name[5:-5]))
-        out[name] = dump(level_scene(plan, wiring, where)) + "\n"
+        out[name] = dump(level_scene(plan, wiring, where, schools)) + "\n"
     return plan, out
 
 
