@@ -79,7 +79,11 @@ std::optional<double> ScriptPlayer::dueAt(size_t index) const {
     const ScriptAction& a = actions_[index];
     if (a.scene.empty()) return a.at;
     // A scene-timed action waits for every action before it, and for its scene to be the one running.
-    if (index != firstPending_ || game_.engine().activeSceneName() != a.scene) return std::nullopt;
+    // While a load is asked for (a RESTART clicked just before it), the running scene is on its way out:
+    // the action waits for the load and counts from it, even when it loads the same scene again.
+    const Engine& e = game_.engine();
+    if (index != firstPending_ || e.sceneLoadRequested() || e.activeSceneName() != a.scene)
+        return std::nullopt;
     auto it = sceneStarts_.find(a.scene);
     if (it == sceneStarts_.end()) return std::nullopt;
     return it->second + a.after;

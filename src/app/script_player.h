@@ -1,7 +1,8 @@
 // Plays a runner script into the game: each action is applied before the first frame whose start time
 // (unscaled seconds since start) has reached the action's time. That is its "at"; or, for a scene-timed
-// action, once every action before it in the script has been applied and its scene is the one running,
-// the start of the first frame of that scene's latest load plus its "after".
+// action, once every action before it in the script has been applied, no load is waiting (one they asked
+// for, as a RESTART does, is waited for) and its scene is the one running, the start of the first frame of
+// that scene's latest load plus its "after".
 #pragma once
 
 #include <functional>

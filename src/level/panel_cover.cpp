@@ -20,6 +20,7 @@ void PanelCover::update(Engine& engine, Panel open, const Canvas* hud) {
         Canvas* canvas = c.canvas.get();
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
         if (open == Panel::Window && !c.pressable) continue;
+        if (open == Panel::FullScreen && c.story) continue;
         canvas->setEnabled(false);
         hidden_.emplace_back(canvas);
     }
@@ -36,8 +37,20 @@ void PanelCover::findCandidates(Engine& engine, const Canvas* hud) {
         if (parent && parent->getComponentInParent<Canvas>()) continue;
         const bool pressable =
             root.getComponentInChildren<UiButton>(true) || root.getComponentInChildren<TouchPad>(true);
-        candidates_.push_back({Ref<Canvas>(canvas), pressable});
+        candidates_.push_back({Ref<Canvas>(canvas), pressable, holdsStory(root)});
     }
+}
+
+void PanelCover::keepShowingOverFullScreen(const std::vector<GameObject*>& story) {
+    story_.clear();
+    for (GameObject* o : story) story_.emplace_back(o);
+}
+
+bool PanelCover::holdsStory(const GameObject& root) const {
+    for (const Ref<GameObject>& s : story_)
+        for (const GameObject* o = s.get(); o; o = o->parent())
+            if (o == &root) return true;
+    return false;
 }
 
 void PanelCover::bringBack() {

@@ -50,6 +50,8 @@ void playSourceOn(const Ref<GameObject>& obj) {
 void UIController::onStart() {
     engine().time().timeScale = 1;
     gm = Ref<GameManager>(gameManagerOf(engine()));
+    if (const GameObject* c = controls.get()) controlsOn_ = c->activeSelf();
+    keepStoryShowing();
     if (openInPlay) {
         enterPlay();
         return;
@@ -107,7 +109,9 @@ void UIController::PauseGame() {
 
 void UIController::ResumeGame() {
     requestAd(engine(), "HIDE_BANNER");
-    setActive(controls, true);
+    // Back as before the pause: over the task intro, before START, the level has not begun and the
+    // player stays where the level put them.
+    setActive(controls, controlsOn_);
     engine().time().timeScale = 1;
     setCarCameraListener(true);
     playButtonPress();
@@ -143,6 +147,11 @@ PanelCover::Panel UIController::openPanel() const {
     return PanelCover::Panel::None;
 }
 
+void UIController::keepStoryShowing() {
+    if (GameObject* manager = levelManagerObject())
+        cover_.keepShowingOverFullScreen(cutsceneObjects(*manager));
+}
+
 void UIController::onLateUpdate() {
     const GameObject* pause = PausePanel.get();
     const Canvas* hud = pause ? pause->getComponentInParent<Canvas>() : nullptr;
@@ -151,12 +160,16 @@ void UIController::onLateUpdate() {
 
 void UIController::DisableMobileControls() {
     if (GameManager* manager = gm.get()) resetAndDisableTouchLayer(manager->player.get());
+    controlsOn_ = false;
     setActive(controls, false);
 }
 
 void UIController::EnableMobileControls() {
     if (GameManager* manager = gm.get()) enableTouchLayer(manager->player.get());
-    setActive(controls, true);
+    controlsOn_ = true;
+    // START pressed with the pause panel up (it opens under the task intro): the controls come on with
+    // the resume.
+    if (!isOpen(PausePanel)) setActive(controls, true);
 }
 
 void UIController::RayOnInteractableObject() {

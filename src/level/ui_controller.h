@@ -74,7 +74,12 @@ class UIController : public Script {
     // What the intro's START leaves: the opening's panels shut, the controls on, the countdown running.
     void enterPlay();
 
+    // Gives the cover the cutscene's canvases, which draw their captions and lines over the black fade.
+    void keepStoryShowing();
+
     PanelCover cover_;
+    // Whether the touch controls are meant to be on (the level is in play), whatever a pause did to them.
+    bool controlsOn_ = true;
 };
 
 }  // namespace hp

@@ -4,12 +4,21 @@
 
 #include "app/runner_script.h"
 #include "app/script_player.h"
+#include "platform/core/script.h"
 #include "support/game_fixture.h"
 
 namespace hp::test {
 namespace {
 
-const char* kScene = R"({"objects": [{"name": "Marker", "position": [0, 0, 0]}]})";
+const char* kScene = R"({"objects": [{"name": "Marker", "position": [0, 0, 0]},
+                                     {"name": "Restarter", "components": [{"type": "Restarter"}]}]})";
+
+// What a RESTART button does: asks for the running scene again, loaded at the end of the frame.
+class Restarter : public Script {
+  public:
+    void Restart() { engine().loadScene(std::string_view(engine().activeSceneName())); }
+    static void reflect(ClassBuilder<Restarter>& c) { c.op("Restart", &Restarter::Restart); }
+};
 
 std::vector<ScriptAction> parse(const std::string& text) {
     auto r = parseRunnerScript(text);
@@ -21,6 +30,7 @@ std::vector<ScriptAction> parse(const std::string& text) {
 class SceneTiming : public ::testing::Test {
   protected:
     void SetUp() override {
+        engine().registry().add<Restarter>("Restarter");
         engine().setSceneSource([this](Engine& e, const std::string& name, std::vector<std::string>& f) {
             auto s = fixture_.game().loader().loadFromText(e, name + ".json", kScene, f);
             if (s) s->name = name;
@@ -68,6 +78,33 @@ TEST_F(SceneTiming, AReloadRestartsTheClock) {
     run(player, 2.0);
     EXPECT_EQ(player.pending(), 0u);
     EXPECT_FLOAT_EQ(markerX(), 3);
+}
+
+TEST_F(SceneTiming, AnActionAfterARestartCountsFromTheNewLoad) {
+    // The restart is asked for before the frame at 1.0 and happens at its end: the fresh Alpha's first
+    // frame starts at 1.25, so the teleport after it is due at 1.75, though the old load is 1.75 s old.
+    // Two restarts in one script: each action after one waits for it.
+    ScriptPlayer player(game(), parse(R"([
+      {"scene": "Alpha", "after": 1.0, "call": "Restarter.Restart"},
+      {"scene": "Alpha", "after": 0.5, "teleport": "Marker", "position": [4, 0, 0]},
+      {"scene": "Alpha", "after": 0.75, "call": "Restarter", "op": "Restart"},
+      {"scene": "Alpha", "after": 0.25, "teleport": "Marker", "position": [6, 0, 0]}])"));
+    run(player, 1.01);
+    EXPECT_EQ(player.pending(), 3u);
+    EXPECT_FLOAT_EQ(markerX(), 0);  // the fresh scene's marker, not yet moved
+    run(player, 1.51);
+    EXPECT_EQ(player.pending(), 3u);
+    run(player, 1.76);
+    EXPECT_EQ(player.pending(), 2u);
+    EXPECT_FLOAT_EQ(markerX(), 4);
+    // The second restart is due at 2.0 and loads for the frame at 2.25; the last teleport is due at 2.5.
+    run(player, 2.26);
+    EXPECT_EQ(player.pending(), 1u);
+    EXPECT_FLOAT_EQ(markerX(), 0);
+    run(player, 2.51);
+    EXPECT_EQ(player.pending(), 0u);
+    EXPECT_FLOAT_EQ(markerX(), 6);
+    EXPECT_TRUE(player.problems().empty());
 }
 
 TEST_F(SceneTiming, ActionsDueTogetherRunEarliestFirst) {

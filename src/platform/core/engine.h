@@ -126,6 +126,8 @@ class Engine {
     void loadScene(int buildIndex);
     void loadScene(std::string_view name);
     void reloadScene() { loadScene(activeSceneIndex_); }
+    // A load was asked for and happens at the end of the frame (or, asked for between frames, of the next).
+    bool sceneLoadRequested() const { return requestedScene_.has_value(); }
     int activeSceneIndex() const { return activeSceneIndex_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
     int buildIndexOf(std::string_view name) const;
