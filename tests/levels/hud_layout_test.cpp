@@ -1,14 +1,20 @@
 // Every level in play (opened straight in play, as a live reload does): nothing the level adds to the
-// HUD is drawn over the pause button, so a player can always see where to pause.
+// HUD is drawn over the pause button, so a player can always see where to pause; and on a touch screen
+// no two of the buttons a thumb reaches for (pause, interact, examine, run, throw) lie over each other,
+// whichever of them are up at the time.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "level/ui_controller.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "player/throw_button_script.h"
 #include "support/game_fixture.h"
 
 namespace hp::test {
@@ -56,6 +62,37 @@ TEST(HudLayout, NothingIsDrawnOverThePauseButtonInAnyLevel) {
             const auto r = screen.screenRectOf(*n.object);
             EXPECT_FALSE(r && overlap(*r, *pauseRect))
                 << name << ": " << n.object->path() << " covers the pause button";
+        }
+    }
+}
+
+TEST(HudLayout, NoTwoTouchButtonsLieOverEachOtherInAnyLevel) {
+    for (int level = 1; level <= 10; ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        GameFixture f;
+        f.loadScene(name);
+        auto* ui = f.engine().findComponent<UIController>(true);
+        ASSERT_NE(ui, nullptr) << name;
+        ui->openInPlay = true;
+        f.engine().input().setLastDevice(InputDevice::Touch);
+        f.frames(5);
+        std::vector<GameObject*> buttons;
+        for (const char* path :
+             {"MyUI/PauseButton", "MyUI/InteractButton", "MyUI/ExamineButton", "MyUI/RunButton"})
+            buttons.push_back(f.engine().findIncludingInactive(path));
+        // The throw button, in the levels with throwing, wherever the level hangs it.
+        if (auto* thrower = f.engine().findComponent<ThrowButtonScript>(true))
+            buttons.push_back(&thrower->gameObject());
+        std::vector<std::pair<std::string, UiRect>> placed;
+        for (GameObject* button : buttons) {
+            ASSERT_NE(button, nullptr) << name;
+            // Up as it would be when it is needed.
+            for (GameObject* o = button; o; o = o->parent()) o->setActive(true);
+            const auto r = f.game().ui()->screenRectOf(*button);
+            ASSERT_TRUE(r.has_value()) << name << ": " << button->path() << " is not laid out";
+            for (const auto& [other, rect] : placed)
+                EXPECT_FALSE(overlap(*r, rect)) << name << ": " << button->path() << " lies over " << other;
+            placed.emplace_back(button->path(), *r);
         }
     }
 }
