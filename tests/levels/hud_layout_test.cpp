@@ -39,15 +39,22 @@ bool overlap(const UiRect& a, const UiRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The level opened straight in play, on the given device, a few frames in.
+void openInPlay(GameFixture& f, const std::string& level, InputDevice device) {
+    f.loadScene(level);
+    auto* ui = f.engine().findComponent<UIController>(true);
+    ASSERT_NE(ui, nullptr) << level;
+    ui->openInPlay = true;
+    f.engine().input().setLastDevice(device);
+    f.frames(5);
+}
+
 TEST(HudLayout, NothingIsDrawnOverThePauseButtonInAnyLevel) {
     for (int level = 1; level <= 10; ++level) {
         const std::string name = "Level" + std::to_string(level);
         GameFixture f;
-        f.loadScene(name);
-        auto* ui = f.engine().findComponent<UIController>(true);
-        ASSERT_NE(ui, nullptr) << name;
-        ui->openInPlay = true;
-        f.frames(5);
+        openInPlay(f, name, InputDevice::KeyboardMouse);
+        if (HasFatalFailure()) return;
         UiSystem& screen = *f.game().ui();
         GameObject& pause = f.object("MyUI/PauseButton");
         const auto pauseRect = screen.screenRectOf(pause);
@@ -70,12 +77,8 @@ TEST(HudLayout, NoTwoTouchButtonsLieOverEachOtherInAnyLevel) {
     for (int level = 1; level <= 10; ++level) {
         const std::string name = "Level" + std::to_string(level);
         GameFixture f;
-        f.loadScene(name);
-        auto* ui = f.engine().findComponent<UIController>(true);
-        ASSERT_NE(ui, nullptr) << name;
-        ui->openInPlay = true;
-        f.engine().input().setLastDevice(InputDevice::Touch);
-        f.frames(5);
+        openInPlay(f, name, InputDevice::Touch);
+        if (HasFatalFailure()) return;
         std::vector<GameObject*> buttons;
         for (const char* path :
              {"MyUI/PauseButton", "MyUI/InteractButton", "MyUI/ExamineButton", "MyUI/RunButton"})
